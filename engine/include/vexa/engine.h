@@ -1,0 +1,101 @@
+/* The C boundary between the Rust shim and the derive engine.
+ *
+ * Input: the item's token trees in pre-order. A group is an open record, the
+ * records of its content, then a close record. A record's index is its
+ * identity: output spans and copies refer to input tokens by index.
+ *
+ * Output: a list of operations that rebuild a token stream, owned by the
+ * engine until vexa_release is called on it. Nothing thrown inside the engine
+ * crosses this boundary. */
+#ifndef VEXA_ENGINE_H
+#define VEXA_ENGINE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum vexa_token_kind {
+    VEXA_TOKEN_IDENT = 0,
+    VEXA_TOKEN_PUNCT = 1,
+    VEXA_TOKEN_LITERAL = 2,
+    VEXA_TOKEN_GROUP_OPEN = 3,
+    VEXA_TOKEN_GROUP_CLOSE = 4
+};
+
+enum vexa_delimiter {
+    VEXA_DELIM_PARENTHESIS = 0,
+    VEXA_DELIM_BRACE = 1,
+    VEXA_DELIM_BRACKET = 2,
+    VEXA_DELIM_NONE = 3
+};
+
+/* Flag bits: an identifier written r#text carries VEXA_FLAG_RAW (its text is
+ * without the r#); a punctuation followed by one of the same operator carries
+ * VEXA_FLAG_JOINT. Group records hold their vexa_delimiter in `flag`. */
+enum { VEXA_FLAG_RAW = 1, VEXA_FLAG_JOINT = 1 };
+
+typedef struct vexa_token {
+    uint8_t kind;         /* vexa_token_kind */
+    uint8_t flag;
+    uint16_t reserved;    /* zero */
+    uint32_t text_offset; /* into the input arena: identifier text,    */
+    uint32_t text_len;    /* punctuation character, literal source text */
+} vexa_token;
+
+enum vexa_op_kind {
+    VEXA_OP_IDENT = 0,   /* text, flag raw, span */
+    VEXA_OP_PUNCT = 1,   /* text (one character), flag joint, span */
+    VEXA_OP_LITERAL = 2, /* source text of one literal, span */
+    VEXA_OP_OPEN = 3,    /* flag delimiter, span of the whole group */
+    VEXA_OP_CLOSE = 4,   /* flag delimiter; ends the innermost open group */
+    VEXA_OP_COPY = 5     /* the input token tree at index `copy` */
+};
+
+/* A span is the call-site span or the span of input token `span`. */
+#define VEXA_CALL_SITE UINT32_MAX
+
+typedef struct vexa_op {
+    uint8_t kind; /* vexa_op_kind */
+    uint8_t flag;
+    uint16_t reserved;
+    uint32_t span;
+    uint32_t copy;
+    uint32_t text_len;
+    const char *text; /* UTF-8, not NUL-terminated */
+} vexa_op;
+
+enum vexa_status {
+    VEXA_EXPANDED = 0,      /* ops hold the output (a compile error included) */
+    VEXA_ABORTED = 1,       /* message holds the derive's failure */
+    VEXA_INTERNAL_ERROR = 2 /* message says what went wrong inside the engine */
+};
+
+typedef struct vexa_result {
+    int status;
+    const vexa_op *ops;
+    size_t op_count;
+    const char *message; /* UTF-8, not NUL-terminated */
+    size_t message_len;
+    void *owner; /* engine-private; freed by vexa_release */
+} vexa_result;
+
+/* The derives, in registry order. */
+size_t vexa_derive_count(void);
+const char *vexa_derive_name(size_t derive);
+
+/* Runs derive number `derive` (registry order) on one item. Always fills
+ * `result`; the caller hands it to vexa_release once it has read it. Texts of
+ * the output may point into `arena`, which must outlive that reading. */
+void vexa_expand(size_t derive, const vexa_token *tokens, size_t token_count,
+                 const char *arena, size_t arena_len, vexa_result *result);
+
+void vexa_release(vexa_result *result);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,29 @@
+// Identifier rules and the Unicode tables behind them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vexa {
+
+bool is_xid_start(char32_t c);
+bool is_xid_continue(char32_t c);
+
+// Decodes the UTF-8 character at s[pos], advancing pos. False (pos unchanged)
+// on an invalid or truncated sequence.
+bool next_utf8(std::string_view s, size_t& pos, char32_t& c);
+bool is_valid_utf8(std::string_view s);
+// Appends the UTF-8 encoding of a Unicode scalar value.
+void append_utf8(std::string& out, char32_t c);
+// Appends `\u{hex}`: lowercase hex digits, no leading zeros.
+void append_unicode_escape(std::string& out, char32_t c);
+
+// What the identifier constructor accepts: one XID_Start character or `_`,
+// then XID_Continue characters. Keywords and `_` alone are identifiers.
+bool is_identifier(std::string_view text);
+
+// Rust's debug form of a string (`{:?}`): double quotes around it, with
+// quotes, backslashes, control and non-printable characters escaped.
+std::string debug_string(std::string_view text);
+
+}  // namespace vexa

@@ -1,0 +1,78 @@
+// The input records of one item, validated once and then read by index.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vexa/engine.h"
+
+namespace vexa {
+
+using TokenIndex = uint32_t;
+constexpr TokenIndex kCallSite = VEXA_CALL_SITE;
+
+enum class TokenKind : uint8_t { Ident, Punct, Literal, Open, Close };
+enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
+
+// A contiguous run of whole token trees at one nesting level: [begin, end).
+struct TokenRange {
+    TokenIndex begin = 0;
+    TokenIndex end = 0;
+    bool empty() const { return begin == end; }
+};
+
+// Raised when the records handed over the boundary do not form token trees.
+struct MalformedInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Input {
+public:
+    // Checks every record (kinds, texts inside the arena and valid UTF-8,
+    // balanced groups with matching delimiters) and throws MalformedInput
+    // naming the first fault.
+    Input(const vexa_token* tokens, size_t count, const char* arena, size_t arena_len);
+
+    size_t size() const { return count_; }
+    TokenKind kind(TokenIndex i) const { return static_cast<TokenKind>(tokens_[i].kind); }
+    std::string_view text(TokenIndex i) const {
+        return {arena_ + tokens_[i].text_offset, tokens_[i].text_len};
+    }
+    bool is_raw(TokenIndex i) const { return tokens_[i].flag & VEXA_FLAG_RAW; }
+    bool is_joint(TokenIndex i) const { return tokens_[i].flag & VEXA_FLAG_JOINT; }
+    Delimiter delimiter(TokenIndex i) const { return static_cast<Delimiter>(tokens_[i].flag); }
+
+    bool is_ident(TokenIndex i, std::string_view word) const {
+        return kind(i) == TokenKind::Ident && !is_raw(i) && text(i) == word;
+    }
+    bool is_punct(TokenIndex i, char c) const {
+        return kind(i) == TokenKind::Punct && text(i).size() == 1 && text(i)[0] == c;
+    }
+    bool is_open(TokenIndex i, Delimiter d) const {
+        return kind(i) == TokenKind::Open && delimiter(i) == d;
+    }
+
+    // For a group's open record, the index of its close record.
+    TokenIndex close_of(TokenIndex open) const { return partner_[open]; }
+    // The index just past the token tree that starts at i.
+    TokenIndex next_tree(TokenIndex i) const {
+        return kind(i) == TokenKind::Open ? partner_[i] + 1 : i + 1;
+    }
+    // The records strictly inside the group that opens at i.
+    TokenRange contents(TokenIndex open) const { return {open + 1, partner_[open]}; }
+    TokenRange all() const { return {0, static_cast<TokenIndex>(count_)}; }
+
+    // The display form of an identifier: its text, with r# when raw.
+    std::string display(TokenIndex ident) const;
+
+private:
+    const vexa_token* tokens_;
+    size_t count_;
+    const char* arena_;
+    std::vector<TokenIndex> partner_;  // open <-> close; unused elsewhere
+};
+
+}  // namespace vexa

@@ -1,0 +1,62 @@
+// A small quasi-quote: Rust template text with $PLACEHOLDERS, prepared once
+// into ops and emitted many times.
+//
+// Notation: identifiers and keywords become identifiers; `::`, `->`, `=>`
+// and `==` are joint pairs; every other punctuation character stands alone,
+// even beside another; brackets make groups; a run of digits is an unsuffixed
+// integer literal; $NAME and the like are replaced by the bound ops. Every
+// created token has the call-site span.
+#pragma once
+
+#include "tokens.h"
+
+namespace vexa {
+
+enum class Slot : uint8_t {
+    Name,
+    Inner,
+    Import,
+    Variant,
+    Items,
+    Method,
+    Prim,
+    Arg,
+    Op,
+    Clauses,
+    Param,
+    Arms,
+    Body,
+    Count
+};
+
+class Bindings {
+public:
+    Bindings& set(Slot slot, OpsView value);
+    Bindings& set(Slot slot, const TokenStream& value) { return set(slot, value.view()); }
+    Bindings& set(Slot slot, const Op& single) { return set(slot, OpsView{&single, 1}); }
+    // Throws std::logic_error for a slot no one bound: a fault of the template's user.
+    OpsView get(Slot slot) const;
+
+private:
+    OpsView values_[static_cast<size_t>(Slot::Count)] = {};
+    bool bound_[static_cast<size_t>(Slot::Count)] = {};
+};
+
+class Template {
+public:
+    // `source` must outlive the template (a string literal). A malformed
+    // template throws std::logic_error.
+    explicit Template(const char* source);
+
+    void emit(TokenStream& out, const Bindings& bindings) const;
+    size_t size() const { return ops_.size(); }
+
+private:
+    std::vector<Op> ops_;  // a placeholder is an op of kind kPlaceholder
+};
+
+inline void emit(TokenStream& out, const Template& t, const Bindings& bindings) {
+    t.emit(out, bindings);
+}
+
+}  // namespace vexa

@@ -1,0 +1,355 @@
+//! Carries one derive invocation across the C boundary: the item's token
+//! trees flattened into records, the engine's answer replayed into tokens.
+//! Both walks use explicit stacks, so deep nesting cannot overflow ours.
+
+use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::os::raw::{c_int, c_void};
+
+const TOKEN_IDENT: u8 = 0;
+const TOKEN_PUNCT: u8 = 1;
+const TOKEN_LITERAL: u8 = 2;
+const TOKEN_GROUP_OPEN: u8 = 3;
+const TOKEN_GROUP_CLOSE: u8 = 4;
+
+const OP_IDENT: u8 = 0;
+const OP_PUNCT: u8 = 1;
+const OP_LITERAL: u8 = 2;
+const OP_OPEN: u8 = 3;
+const OP_CLOSE: u8 = 4;
+const OP_COPY: u8 = 5;
+
+const FLAG_RAW: u8 = 1;
+const FLAG_JOINT: u8 = 1;
+const CALL_SITE: u32 = u32::MAX;
+
+const EXPANDED: c_int = 0;
+
+#[repr(C)]
+struct Token {
+    kind: u8,
+    flag: u8,
+    reserved: u16,
+    text_offset: u32,
+    text_len: u32,
+}
+
+#[repr(C)]
+struct Op {
+    kind: u8,
+    flag: u8,
+    reserved: u16,
+    span: u32,
+    copy: u32,
+    text_len: u32,
+    text: *const u8,
+}
+
+#[repr(C)]
+struct ExpandResult {
+    status: c_int,
+    ops: *const Op,
+    op_count: usize,
+    message: *const u8,
+    message_len: usize,
+    owner: *mut c_void,
+}
+
+extern "C" {
+    #[cfg(test)]
+    fn vexa_derive_name(derive: usize) -> *const std::os::raw::c_char;
+    fn vexa_expand(
+        derive: usize,
+        tokens: *const Token,
+        token_count: usize,
+        arena: *const u8,
+        arena_len: usize,
+        result: *mut ExpandResult,
+    );
+    fn vexa_release(result: *mut ExpandResult);
+}
+
+/// Runs derive number `derive` (registry order) on the item. A refusal of
+/// the derive becomes a panic carrying its message, which the compiler
+/// reports as the derive's failure.
+pub fn expand(derive: usize, input: TokenStream) -> TokenStream {
+    let flat = Flattened::new(input);
+    let answer = Answer::new(derive, &flat);
+    match answer.result.status {
+        EXPANDED => {
+            let output = replay(answer.ops(), &flat);
+            drop(answer);
+            output
+        }
+        _ => {
+            // Both an abort and an internal error end the expansion with
+            // the engine's message.
+            let message = answer.message();
+            drop(answer);
+            panic!("{message}");
+        }
+    }
+}
+
+/// The item as records for the engine, with each record's original tree
+/// (or, for a group's close record, its closing span).
+struct Flattened {
+    tokens: Vec<Token>,
+    arena: String,
+    trees: Vec<Original>,
+}
+
+enum Original {
+    Tree(TokenTree),
+    Close(Span),
+}
+
+impl Flattened {
+    fn new(input: TokenStream) -> Flattened {
+        let mut flat = Flattened {
+            tokens: Vec::new(),
+            arena: String::new(),
+            trees: Vec::new(),
+        };
+        let mut open: Vec<(proc_macro::token_stream::IntoIter, u8, Span)> = Vec::new();
+        let mut current = input.into_iter();
+        loop {
+            let Some(tree) = current.next() else {
+                let Some((outer, delimiter, close_span)) = open.pop() else {
+                    break;
+                };
+                flat.push(TOKEN_GROUP_CLOSE, delimiter, "", Original::Close(close_span));
+                current = outer;
+                continue;
+            };
+            match &tree {
+                TokenTree::Group(group) => {
+                    let delimiter = delimiter_code(group.delimiter());
+                    let inner = group.stream().into_iter();
+                    open.push((std::mem::replace(&mut current, inner), delimiter, group.span_close()));
+                    flat.push(TOKEN_GROUP_OPEN, delimiter, "", Original::Tree(tree));
+                }
+                TokenTree::Ident(ident) => {
+                    let text = ident.to_string();
+                    let (flag, text) = match text.strip_prefix("r#") {
+                        Some(bare) => (FLAG_RAW, bare.to_string()),
+                        None => (0, text),
+                    };
+                    flat.push(TOKEN_IDENT, flag, &text, Original::Tree(tree));
+                }
+                TokenTree::Punct(punct) => {
+                    let flag = if punct.spacing() == Spacing::Joint { FLAG_JOINT } else { 0 };
+                    let mut buffer = [0u8; 4];
+                    let text = punct.as_char().encode_utf8(&mut buffer).to_string();
+                    flat.push(TOKEN_PUNCT, flag, &text, Original::Tree(tree));
+                }
+                TokenTree::Literal(literal) => {
+                    let text = literal.to_string();
+                    flat.push(TOKEN_LITERAL, 0, &text, Original::Tree(tree));
+                }
+            }
+        }
+        flat
+    }
+
+    fn push(&mut self, kind: u8, flag: u8, text: &str, original: Original) {
+        let offset = u32::try_from(self.arena.len()).expect("vexa_derive: the item is larger than 4 GiB");
+        self.arena.push_str(text);
+        self.tokens.push(Token {
+            kind,
+            flag,
+            reserved: 0,
+            text_offset: offset,
+            text_len: text.len() as u32,
+        });
+        self.trees.push(original);
+    }
+
+    fn span(&self, index: u32, call_site: Span) -> Span {
+        if index == CALL_SITE {
+            return call_site;
+        }
+        match self.trees.get(index as usize) {
+            Some(Original::Tree(tree)) => tree.span(),
+            Some(Original::Close(span)) => *span,
+            None => undecodable("a span outside the item"),
+        }
+    }
+
+    fn copy(&self, index: u32) -> TokenTree {
+        match self.trees.get(index as usize) {
+            Some(Original::Tree(tree)) => tree.clone(),
+            _ => undecodable("a copy of no token tree"),
+        }
+    }
+}
+
+fn delimiter_code(delimiter: Delimiter) -> u8 {
+    match delimiter {
+        Delimiter::Parenthesis => 0,
+        Delimiter::Brace => 1,
+        Delimiter::Bracket => 2,
+        Delimiter::None => 3,
+    }
+}
+
+fn delimiter_of(code: u8) -> Delimiter {
+    match code {
+        0 => Delimiter::Parenthesis,
+        1 => Delimiter::Brace,
+        2 => Delimiter::Bracket,
+        3 => Delimiter::None,
+        _ => undecodable("an unknown delimiter"),
+    }
+}
+
+/// The engine's answer, released on every path.
+struct Answer {
+    result: ExpandResult,
+}
+
+impl Answer {
+    fn new(derive: usize, flat: &Flattened) -> Answer {
+        let mut answer = Answer {
+            result: ExpandResult {
+                status: 0,
+                ops: std::ptr::null(),
+                op_count: 0,
+                message: std::ptr::null(),
+                message_len: 0,
+                owner: std::ptr::null_mut(),
+            },
+        };
+        // SAFETY: the records and the arena outlive the call; the engine
+        // fills `result` and never keeps the pointers.
+        unsafe {
+            vexa_expand(
+                derive,
+                flat.tokens.as_ptr(),
+                flat.tokens.len(),
+                flat.arena.as_ptr(),
+                flat.arena.len(),
+                &mut answer.result,
+            );
+        }
+        answer
+    }
+
+    fn ops(&self) -> &[Op] {
+        if self.result.op_count == 0 {
+            return &[];
+        }
+        // SAFETY: the engine owns `op_count` ops at `ops` until release.
+        unsafe { std::slice::from_raw_parts(self.result.ops, self.result.op_count) }
+    }
+
+    fn message(&self) -> String {
+        if self.result.message_len == 0 {
+            return String::from("vexa_derive failed without a message");
+        }
+        // SAFETY: the engine owns `message_len` bytes at `message` until release.
+        let bytes = unsafe { std::slice::from_raw_parts(self.result.message, self.result.message_len) };
+        String::from_utf8_lossy(bytes).into_owned()
+    }
+}
+
+impl Drop for Answer {
+    fn drop(&mut self) {
+        // SAFETY: `result` was filled by vexa_expand and is released once.
+        unsafe { vexa_release(&mut self.result) };
+    }
+}
+
+fn op_text(op: &Op) -> &str {
+    if op.text_len == 0 {
+        return "";
+    }
+    // SAFETY: an op's text lives in the engine's answer or in the input
+    // arena, both alive while the answer is replayed.
+    let bytes = unsafe { std::slice::from_raw_parts(op.text, op.text_len as usize) };
+    std::str::from_utf8(bytes).unwrap_or_else(|_| undecodable("text that is not UTF-8"))
+}
+
+/// Rebuilds the token stream that the ops describe.
+fn replay(ops: &[Op], flat: &Flattened) -> TokenStream {
+    let call_site = Span::call_site();
+    let mut open: Vec<(Vec<TokenTree>, Delimiter, Span)> = Vec::new();
+    let mut current: Vec<TokenTree> = Vec::with_capacity(ops.len());
+    for op in ops {
+        let span = || flat.span(op.span, call_site);
+        let tree = match op.kind {
+            OP_IDENT => {
+                let text = op_text(op);
+                TokenTree::Ident(if op.flag & FLAG_RAW != 0 {
+                    Ident::new_raw(text, span())
+                } else {
+                    Ident::new(text, span())
+                })
+            }
+            OP_PUNCT => {
+                let mut chars = op_text(op).chars();
+                let (Some(c), None) = (chars.next(), chars.next()) else {
+                    undecodable("punctuation that is not one character");
+                };
+                let spacing = if op.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
+                let mut punct = Punct::new(c, spacing);
+                punct.set_span(span());
+                TokenTree::Punct(punct)
+            }
+            OP_LITERAL => {
+                let mut literal: Literal =
+                    op_text(op).parse().unwrap_or_else(|_| undecodable("a literal that does not lex"));
+                literal.set_span(span());
+                TokenTree::Literal(literal)
+            }
+            OP_OPEN => {
+                let outer = std::mem::take(&mut current);
+                open.push((outer, delimiter_of(op.flag), span()));
+                continue;
+            }
+            OP_CLOSE => {
+                let Some((outer, delimiter, group_span)) = open.pop() else {
+                    undecodable("a group closed that was never opened");
+                };
+                let inner = std::mem::replace(&mut current, outer);
+                let mut group = Group::new(delimiter, inner.into_iter().collect());
+                group.set_span(group_span);
+                TokenTree::Group(group)
+            }
+            OP_COPY => flat.copy(op.copy),
+            _ => undecodable("an unknown operation"),
+        };
+        current.push(tree);
+    }
+    if !open.is_empty() {
+        undecodable("a group that is never closed");
+    }
+    current.into_iter().collect()
+}
+
+fn undecodable(what: &str) -> ! {
+    panic!("vexa_derive: internal error: the engine answered with {what}")
+}
+
+/// The derive names as the engine registers them, in registry order.
+#[cfg(test)]
+fn engine_derive_names() -> Vec<String> {
+    (0..10)
+        .map(|i| {
+            // SAFETY: the engine returns a NUL-terminated static name.
+            let name = unsafe { std::ffi::CStr::from_ptr(vexa_derive_name(i)) };
+            name.to_str().unwrap().to_string()
+        })
+        .collect()
+}
+
+#[cfg(test)]
+mod tests {
+    #[test]
+    fn registry_positions_match_the_engine() {
+        let expected = [
+            "FromPrimitive", "ToPrimitive", "VexaOps", "VexaCast", "Zero", "One", "Vexa", "Float", "Signed",
+            "Unsigned",
+        ];
+        assert_eq!(super::engine_derive_names(), expected);
+    }
+}

@@ -1,0 +1,1 @@
+//! End-to-end tests of the derives: see the test targets beside this file.

@@ -1,0 +1,2 @@
+//! Re-exports the trait library under this crate's path.
+pub use vexa_traits;

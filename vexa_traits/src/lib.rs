@@ -1,0 +1,56 @@
+//! Numeric traits for Rust's primitive numbers and for the newtypes that
+//! `vexa_derive` implements them for.
+//!
+//! | trait | required items | implemented for |
+//! |---|---|---|
+//! | [`Zero`], [`One`] | all | every integer, `f32`, `f64` |
+//! | [`FromPrimitive`] | `from_i64`, `from_u64` | every integer, `f32`, `f64` |
+//! | [`ToPrimitive`] | `to_i64` | every integer, `f32`, `f64` |
+//! | [`VexaCast`] | `from` | every integer, `f32`, `f64` |
+//! | [`Vexa`] | `FromStrRadixErr`, `from_str_radix` | every integer, `f32`, `f64` |
+//! | [`Float`] | all 57 methods | `f32`, `f64` |
+//! | [`Signed`] | all | signed integers, `f32`, `f64` |
+//! | [`Unsigned`] | (none) | unsigned integers |
+//!
+//! No trait has a supertrait other than `Sized`, so a newtype gets any of them
+//! by defining exactly the trait's required items.
+//!
+//! # Conversions
+//!
+//! Every conversion between primitives is checked and returns `None` rather
+//! than a wrong value:
+//!
+//! - integer to integer: `Some` exactly when the value fits the target;
+//! - float to integer: the value is truncated toward zero, then must fit
+//!   (`-0.9` gives `Some(0)` even for unsigned targets); NaN and infinities
+//!   give `None`;
+//! - integer to float: rounded to nearest as `as` does; `None` only where
+//!   that rounding would overflow to infinity, which only `u128` values near
+//!   `u128::MAX` can do for `f32`;
+//! - `f64` to `f32`: rounded to nearest; `None` when a finite value would
+//!   overflow to infinity; NaN and infinities pass through, values too small
+//!   for `f32` round to a subnormal or to zero;
+//! - `f32` to `f64` is exact.
+//!
+//! # Use of `std`
+//!
+//! The crate links `std`: [`Float`] needs the standard library's
+//! implementations of `sqrt`, `sin`, `exp` and the other libm functions,
+//! which `core` does not offer on stable Rust.
+
+#![deny(missing_docs)]
+#![forbid(unsafe_code)]
+
+mod bignum;
+mod conversions;
+mod float;
+mod float_parse;
+mod identities;
+mod radix;
+mod sign;
+
+pub use conversions::{FromPrimitive, ToPrimitive, VexaCast};
+pub use float::Float;
+pub use identities::{One, Zero};
+pub use radix::{RadixFloatError, RadixFloatErrorKind, Vexa};
+pub use sign::{Signed, Unsigned};
