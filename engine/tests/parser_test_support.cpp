@@ -1,0 +1,115 @@
+#include "parser_test_support.h"
+
+#include <stdexcept>
+
+namespace vexa::testing {
+
+namespace {
+
+bool is_fragment_marker(const LexedSource& lexed, size_t i) {
+    const vexa_token& t = lexed.tokens[i];
+    return t.kind == VEXA_TOKEN_PUNCT && lexed.arena.compare(t.text_offset, t.text_len, "$") == 0 &&
+           i + 1 < lexed.tokens.size() && lexed.tokens[i + 1].kind == VEXA_TOKEN_GROUP_OPEN &&
+           lexed.tokens[i + 1].flag == VEXA_DELIM_PARENTHESIS;
+}
+
+const char* open_text(uint8_t d) {
+    return d == VEXA_DELIM_PARENTHESIS ? "(" : d == VEXA_DELIM_BRACE ? "{" : d == VEXA_DELIM_BRACKET ? "[" : "$(";
+}
+
+const char* close_text(uint8_t d) {
+    return d == VEXA_DELIM_PARENTHESIS ? ")" : d == VEXA_DELIM_BRACE ? "}" : d == VEXA_DELIM_BRACKET ? "]" : ")";
+}
+
+}  // namespace
+
+ParsedSource::ParsedSource(std::string_view rust) : source_(rust) {
+    LexError error;
+    lexed_ok_ = lex(rust, lexed_, error);
+    if (!lexed_ok_) {
+        lex_error_ = error.message;
+        return;
+    }
+    std::vector<bool> fragment_stack;  // per open group: is it a fragment?
+    for (size_t i = 0; i < lexed_.tokens.size(); ++i) {
+        vexa_token t = lexed_.tokens[i];
+        if (is_fragment_marker(lexed_, i)) {
+            t = lexed_.tokens[++i];
+            t.flag = VEXA_DELIM_NONE;
+            fragment_stack.push_back(true);
+        } else if (t.kind == VEXA_TOKEN_GROUP_OPEN) {
+            fragment_stack.push_back(false);
+        } else if (t.kind == VEXA_TOKEN_GROUP_CLOSE) {
+            if (fragment_stack.back()) t.flag = VEXA_DELIM_NONE;
+            fragment_stack.pop_back();
+        }
+        records_.push_back(t);
+        starts_.push_back(lexed_.starts[i]);
+        ends_.push_back(lexed_.ends[i]);
+    }
+    input_.emplace(records_.data(), records_.size(), lexed_.arena.data(), lexed_.arena.size());
+    outcome_ = parse_item(*input_);
+}
+
+std::string ParsedSource::text(TokenRange range) const {
+    std::string out;
+    bool glue = true;
+    for (TokenIndex i = range.begin; i < range.end; ++i) {
+        if (!glue) out += ' ';
+        glue = false;
+        switch (input_->kind(i)) {
+        case TokenKind::Ident:
+            out += input_->display(i);
+            break;
+        case TokenKind::Punct:
+            out += input_->text(i);
+            glue = input_->is_joint(i);
+            break;
+        case TokenKind::Literal:
+            out += input_->text(i);
+            break;
+        case TokenKind::Open:
+            out += open_text(records_[i].flag);
+            break;
+        case TokenKind::Close:
+            out += close_text(records_[i].flag);
+            break;
+        }
+    }
+    return out;
+}
+
+size_t ParsedSource::offset_of(const SourceLocation& at) const {
+    size_t offset = 0;
+    for (uint32_t line = 1; line < at.line; ++line) offset = source_.find('\n', offset) + 1;
+    for (uint32_t column = 1; column < at.column; ++column) {
+        ++offset;
+        while (offset < source_.size() && (static_cast<unsigned char>(source_[offset]) & 0xC0) == 0x80)
+            ++offset;
+    }
+    return offset;
+}
+
+std::string ParsedSource::source_span(TokenIndex start, TokenIndex end) const {
+    if (start == kCallSite || end == kCallSite) return "";
+    size_t from = offset_of(starts_.at(start));
+    size_t to = offset_of(ends_.at(end));
+    return to > from ? source_.substr(from, to - from) : "";
+}
+
+std::string ParsedSource::message() const {
+    return outcome_.errors.empty() ? "" : outcome_.errors.front().text;
+}
+
+std::string ParsedSource::error_span() const {
+    if (outcome_.errors.empty()) return "";
+    return source_span(outcome_.errors.front().start, outcome_.errors.front().end);
+}
+
+std::string tokens_of(std::string_view rust) {
+    ParsedSource parsed(rust);
+    if (!parsed.lexed()) throw std::runtime_error("does not lex: " + std::string(rust));
+    return parsed.text(parsed.input().all());
+}
+
+}  // namespace vexa::testing

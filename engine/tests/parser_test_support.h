@@ -1,0 +1,59 @@
+// Test support for the parser: Rust source text through the engine's lexer
+// into parse_item, with the results shown as source text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input.h"
+#include "parser.h"
+#include "text/lexer.h"
+
+namespace vexa::testing {
+
+// A `$( ... )` group in the source stands for a None-delimited group, the
+// kind macro_rules makes of `$t:ty` and friends: the `$` is dropped and the
+// parentheses become invisible.
+class ParsedSource {
+public:
+    explicit ParsedSource(std::string_view rust);
+
+    bool lexed() const { return lexed_ok_; }
+    const std::string& lex_error() const { return lex_error_; }
+    const ParseOutcome& outcome() const { return outcome_; }
+    bool ok() const { return outcome_.ok; }
+    const Item& item() const { return outcome_.item; }
+    const Input& input() const { return *input_; }
+
+    // The records of a range, written back as tokens: one space between
+    // tokens, none after a joint punctuation; a None group as `$( ... )`.
+    std::string text(TokenRange range) const;
+    std::string text(TokenIndex single) const { return text(TokenRange{single, single + 1}); }
+    // The source text from the start of record `start` to the end of record
+    // `end`; empty for kCallSite.
+    std::string source_span(TokenIndex start, TokenIndex end) const;
+    // The first error's message, or "" when the parse succeeded.
+    std::string message() const;
+    // The source under the first error's span.
+    std::string error_span() const;
+
+private:
+    size_t offset_of(const SourceLocation& at) const;
+
+    std::string source_;
+    bool lexed_ok_ = false;
+    std::string lex_error_;
+    LexedSource lexed_;
+    std::vector<vexa_token> records_;
+    std::vector<SourceLocation> starts_;
+    std::vector<SourceLocation> ends_;
+    std::optional<Input> input_;
+    ParseOutcome outcome_;
+};
+
+// The tokens of Rust text as ParsedSource::text writes them.
+std::string tokens_of(std::string_view rust);
+
+}  // namespace vexa::testing

@@ -1,0 +1,8 @@
+// VexaOps names only core's operators, so it accepts no helper attribute.
+use vexa_derive::VexaOps;
+
+#[derive(VexaOps)]
+#[vexa_traits = "num"]
+struct Meters(f64);
+
+fn main() {}
