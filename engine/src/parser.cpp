@@ -38,8 +38,8 @@ bool Grammar::item_body() {
         item_.kind = DataKind::Enum;
         return name(item_.name) && enum_body();
     }
-    // `union` is a keyword only where it starts a union.
-    if (is_word("union") && is_name_at(pos() + 1)) {
+    // `union` is otherwise a name, but nothing else could stand here.
+    if (is_word("union")) {
         bump();
         item_.kind = DataKind::Union;
         return name(item_.name) && union_body();
@@ -50,8 +50,10 @@ bool Grammar::item_body() {
 bool Grammar::struct_body() {
     if (is_punct('<') && !generic_params()) return false;
     if (is_group(Delimiter::Parenthesis)) {
-        if (!tuple_fields(item_.fields) || !where_clause()) return false;
-        return expect_lone(';', "`where` or `;`");
+        if (!tuple_fields(item_.fields)) return false;
+        bool has_where = is_word("where");
+        if (!where_clause()) return false;
+        return expect_lone(';', has_where ? "`;`" : "`where` or `;`");
     }
     bool has_where = is_word("where");
     if (!where_clause()) return false;
@@ -61,9 +63,6 @@ bool Grammar::struct_body() {
         item_.fields = {FieldsKind::Unit, static_cast<uint32_t>(item_.fields_storage.size()), 0};
         return true;
     }
-    if (has_where && is_group(Delimiter::Parenthesis))
-        return fail("a where clause must follow the fields of a tuple struct", pos(),
-                    input_.close_of(pos()));
     return expected(has_where ? "`{` or `;`" : "`where`, `{`, `(` or `;`");
 }
 
