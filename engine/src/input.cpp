@@ -11,6 +11,9 @@ namespace {
 }
 
 void check_text(const vexa_token& t, size_t index, const char* arena, size_t arena_len) {
+    // Only one flag bit exists for a token; anything more means the two sides
+    // disagree about the record layout.
+    if (t.flag > 1) reject(index, "unknown flag");
     if (t.text_offset > arena_len || t.text_len > arena_len - t.text_offset)
         reject(index, "text lies outside the arena");
     std::string_view text(arena + t.text_offset, t.text_len);
@@ -42,6 +45,7 @@ Input::Input(const vexa_token* tokens, size_t count, const char* arena, size_t a
     std::vector<TokenIndex> open_groups;
     for (size_t i = 0; i < count; ++i) {
         const vexa_token& t = tokens[i];
+        if (t.reserved != 0) reject(i, "reserved field is not zero");
         switch (t.kind) {
         case VEXA_TOKEN_IDENT:
         case VEXA_TOKEN_PUNCT:

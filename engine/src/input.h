@@ -31,9 +31,9 @@ struct MalformedInput : std::runtime_error {
 
 class Input {
 public:
-    // Checks every record (kinds, texts inside the arena and valid UTF-8,
-    // balanced groups with matching delimiters) and throws MalformedInput
-    // naming the first fault.
+    // Checks every record (kinds, flags, the reserved field, texts inside the
+    // arena and valid UTF-8, balanced groups with matching delimiters) and
+    // throws MalformedInput naming the first fault.
     Input(const vexa_token* tokens, size_t count, const char* arena, size_t arena_len);
 
     size_t size() const { return count_; }

@@ -78,12 +78,12 @@ const Template kOperator{
     "    }"
     "}"};
 
-struct Operator {
+struct ArithmeticTrait {
     const char* trait_name;
     const char* method;
 };
 
-constexpr Operator kOperators[] = {
+constexpr ArithmeticTrait kArithmeticTraits[] = {
     {"Add", "add"}, {"Sub", "sub"}, {"Mul", "mul"}, {"Div", "div"}, {"Rem", "rem"},
 };
 
@@ -114,7 +114,7 @@ TokenStream expand_vexa_ops(const DeriveInput& input) {
     Newtype newtype(input);
     Bindings b = newtype.bindings();
     TokenStream out;
-    for (const Operator& op : kOperators) {
+    for (const ArithmeticTrait& op : kArithmeticTraits) {
         Op trait_name = ident_op(op.trait_name);
         Op method = ident_op(op.method);
         emit(out, kOperator, b.set(Slot::Op, trait_name).set(Slot::Method, method));

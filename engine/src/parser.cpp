@@ -28,18 +28,18 @@ bool Grammar::parse_whole_item() {
 }
 
 bool Grammar::item_body() {
-    if (is_word("struct")) {
+    if (is_word(Keyword::Struct)) {
         bump();
         item_.kind = DataKind::Struct;
         return name(item_.name) && struct_body();
     }
-    if (is_word("enum")) {
+    if (is_word(Keyword::Enum)) {
         bump();
         item_.kind = DataKind::Enum;
         return name(item_.name) && enum_body();
     }
     // `union` is otherwise a name, but nothing else could stand here.
-    if (is_word("union")) {
+    if (is_word(Keyword::Union)) {
         bump();
         item_.kind = DataKind::Union;
         return name(item_.name) && union_body();
@@ -51,11 +51,11 @@ bool Grammar::struct_body() {
     if (is_punct('<') && !generic_params()) return false;
     if (is_group(Delimiter::Parenthesis)) {
         if (!tuple_fields(item_.fields)) return false;
-        bool has_where = is_word("where");
+        bool has_where = is_word(Keyword::Where);
         if (!where_clause()) return false;
         return expect_lone(';', has_where ? "`;`" : "`where` or `;`");
     }
-    bool has_where = is_word("where");
+    bool has_where = is_word(Keyword::Where);
     if (!where_clause()) return false;
     if (is_group(Delimiter::Brace)) return named_fields(item_.fields);
     if (is_punct(';')) {
@@ -69,7 +69,7 @@ bool Grammar::struct_body() {
 bool Grammar::enum_body() {
     if (is_punct('<') && !generic_params()) return false;
     if (!where_clause()) return false;
-    if (!is_group(Delimiter::Brace)) return expected(is_word("where") ? "`{`" : "`where` or `{`");
+    if (!is_group(Delimiter::Brace)) return expected(is_word(Keyword::Where) ? "`{`" : "`where` or `{`");
     TokenIndex outer = enter();
     while (!at_end()) {
         if (!variant()) return false;
@@ -155,7 +155,7 @@ bool Grammar::tuple_field() {
 
 // `unsafe` before a field, unless it begins a type such as `unsafe fn()`.
 bool Grammar::unsafe_field_marker() {
-    if (is_word("unsafe") && !is_word_at(pos() + 1, "fn") && !is_word_at(pos() + 1, "extern"))
+    if (is_word(Keyword::Unsafe) && !is_word_at(pos() + 1, Keyword::Fn) && !is_word_at(pos() + 1, Keyword::Extern))
         bump();
     return true;
 }
@@ -163,6 +163,12 @@ bool Grammar::unsafe_field_marker() {
 bool Grammar::name(TokenIndex& out) {
     if (!is_name()) return expected("identifier");
     out = pos();
+    bump();
+    return true;
+}
+
+bool Grammar::skip_name() {
+    if (!is_name()) return expected("identifier");
     bump();
     return true;
 }
@@ -178,11 +184,11 @@ bool Grammar::visibility() {
         skip_tree();
         return true;
     }
-    if (!is_word("pub")) return true;
+    if (!is_word(Keyword::Pub)) return true;
     bump();
     if (!is_group(Delimiter::Parenthesis) || !is_visibility_restriction()) return true;
     TokenIndex outer = enter();
-    if (is_word("in")) {
+    if (is_word(Keyword::In)) {
         bump();
         TokenRange path;
         if (!attribute_path(path)) return false;
@@ -202,7 +208,7 @@ bool Grammar::is_visibility_fragment() const {
         if (i + 1 == input_.close_of(i)) return true;
         ++i;
     }
-    return input_.is_ident(i, "pub");
+    return keyword_at(i) == Keyword::Pub;
 }
 
 // At the `(` after `pub`: `(crate)`, `(self)`, `(super)` or `(in path)`.
@@ -210,10 +216,10 @@ bool Grammar::is_visibility_restriction() const {
     TokenIndex first = pos() + 1;
     TokenIndex close = input_.close_of(pos());
     if (first == close) return false;
-    if (input_.is_ident(first, "in")) return true;
+    if (keyword_at(first) == Keyword::In) return true;
     return first + 1 == close &&
-           (input_.is_ident(first, "crate") || input_.is_ident(first, "self") ||
-            input_.is_ident(first, "super"));
+           (keyword_at(first) == Keyword::Crate || keyword_at(first) == Keyword::SelfValue ||
+            keyword_at(first) == Keyword::Super);
 }
 
 }  // namespace vexa

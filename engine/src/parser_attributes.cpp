@@ -26,8 +26,7 @@ bool Grammar::attribute(std::vector<Attribute>* out) {
     TokenIndex close = input_.close_of(pos());
     TokenIndex outer = enter();
     enter_whole_fragments();
-    if (is_word("unsafe") && is_group_at(pos() + 1, Delimiter::Parenthesis) &&
-        input_.next_tree(pos() + 1) == level_end()) {
+    if (is_word(Keyword::Unsafe) && is_group_at(pos() + 1, Delimiter::Parenthesis)) {
         bump();
         TokenIndex in_brackets = enter();
         if (!attribute_content(attribute) || !leave(in_brackets, "`)`")) return false;

@@ -1,14 +1,12 @@
 #include "parser_cursor.h"
 
-#include "parser_keywords.h"
-
 namespace vexa {
 
 namespace {
 
 // Every operator of more than one character, longest first so that the
 // first match is the longest.
-constexpr std::string_view kCompoundOperators[] = {
+constexpr const char* kCompoundOperators[] = {
     "<<=", ">>=", "...", "..=", "::", "->", "=>", "==", "!=", "<=", ">=", "&&",
     "||",  "<<",  ">>",  "+=",  "-=", "*=", "/=", "%=", "^=", "&=", "|=", "..",
 };
@@ -38,30 +36,50 @@ const char* open_text(Delimiter d) {
 Cursor::Cursor(const Input& input)
     : input_(input), end_(static_cast<TokenIndex>(input.size())) {}
 
-bool Cursor::is_op_at(TokenIndex i, std::string_view op) const {
-    for (size_t k = 0; k < op.size(); ++k) {
-        TokenIndex at_k = i + static_cast<TokenIndex>(k);
-        if (!is_punct_at(at_k, op[k])) return false;
-        if (k + 1 < op.size() && !input_.is_joint(at_k)) return false;
+bool Cursor::is_op_at(TokenIndex i, const char* op) const {
+    for (; *op; ++op, ++i) {
+        if (!is_punct_at(i, *op)) return false;
+        if (op[1] && !input_.is_joint(i)) return false;
     }
     return true;
 }
 
+bool Cursor::is_punct_at(TokenIndex i, char c) const {
+    return i < end_ && input_.is_punct(i, c);
+}
+
+bool Cursor::is_macro_bang() const {
+    if (!is_punct('!') || is_op("!=")) return false;
+    TokenIndex next = pos_ + 1;
+    return at(next, TokenKind::Open) && input_.delimiter(next) != Delimiter::None;
+}
+
+bool Cursor::is_number() const {
+    if (!is_literal()) return false;
+    char first = input_.text(pos_)[0];
+    return first >= '0' && first <= '9';
+}
+
+Keyword Cursor::keyword_at(TokenIndex i) const {
+    if (!at(i, TokenKind::Ident) || input_.is_raw(i)) return Keyword::None;
+    return keyword_of(input_.text(i));
+}
+
 bool Cursor::is_lone_at(TokenIndex i, char c) const {
     if (!is_punct_at(i, c)) return false;
-    for (std::string_view op : kCompoundOperators)
-        if (op.size() == 2 && op[0] == c && is_op_at(i, op)) return false;
+    for (const char* op : kCompoundOperators)
+        if (op[0] == c && op[2] == '\0' && is_op_at(i, op)) return false;
     return true;
 }
 
 bool Cursor::is_name_at(TokenIndex i) const {
-    if (!at(i, TokenKind::Ident)) return false;
-    return input_.is_raw(i) || !is_keyword(input_.text(i));
+    return at(i, TokenKind::Ident) && !is_reserved(keyword_at(i));
 }
 
 bool Cursor::is_path_segment_at(TokenIndex i) const {
     if (!at(i, TokenKind::Ident)) return false;
-    return is_name_at(i) || (!input_.is_raw(i) && is_path_keyword(input_.text(i)));
+    Keyword k = keyword_at(i);
+    return !is_reserved(k) || is_path_keyword(k);
 }
 
 TokenIndex Cursor::enter() {
@@ -81,12 +99,16 @@ bool Cursor::leave_to(TokenIndex close, TokenIndex outer_end, const char* closer
 bool Cursor::descend() {
     if (++depth_ <= kMaxNesting) return true;
     TokenIndex at_token = pos_ < input_.size() ? pos_ : kCallSite;
-    return fail("nesting deeper than " + std::to_string(kMaxNesting) +
-                    " levels is not supported",
-                at_token, at_token);
+    return record("nesting deeper than " + std::to_string(kMaxNesting) +
+                      " levels is not supported",
+                  at_token, at_token);
 }
 
-bool Cursor::fail(std::string text, TokenIndex start, TokenIndex end) {
+bool Cursor::fail(const char* text, TokenIndex start, TokenIndex end) {
+    return record(text, start, end);
+}
+
+bool Cursor::record(std::string text, TokenIndex start, TokenIndex end) {
     if (!failed_) {
         failed_ = true;
         error_ = {std::move(text), start, end};
@@ -94,7 +116,7 @@ bool Cursor::fail(std::string text, TokenIndex start, TokenIndex end) {
     return false;
 }
 
-bool Cursor::expected(std::string_view what) {
+bool Cursor::expected(const char* what) {
     TokenIndex start = kCallSite;
     TokenIndex end = kCallSite;
     std::string found = describe(start, end);
@@ -102,7 +124,7 @@ bool Cursor::expected(std::string_view what) {
     text += what;
     text += ", found ";
     text += found;
-    return fail(std::move(text), start, end);
+    return record(std::move(text), start, end);
 }
 
 std::string Cursor::describe(TokenIndex& start, TokenIndex& end) const {
@@ -115,18 +137,22 @@ std::string Cursor::describe(TokenIndex& start, TokenIndex& end) const {
         return "end of input";
     }
     start = end = pos_;
+    if (is_lifetime()) {
+        end = pos_ + 1;
+        return "lifetime `'" + input_.display(pos_ + 1) + "`";
+    }
     std::string quoted = "`";
     switch (input_.kind(pos_)) {
     case TokenKind::Ident:
-        if (!input_.is_raw(pos_) && is_keyword(input_.text(pos_)) && input_.text(pos_) != "_")
-            quoted.insert(0, "keyword ");
+        if (is_reserved(keyword()) && !is_word(Keyword::Underscore)) quoted.insert(0, "keyword ");
         quoted += input_.display(pos_);
         break;
     case TokenKind::Punct:
-        for (std::string_view op : kCompoundOperators) {
+        for (const char* op : kCompoundOperators) {
             if (is_op(op)) {
-                end = pos_ + static_cast<TokenIndex>(op.size() - 1);
-                quoted += op;
+                std::string_view text(op);
+                end = pos_ + static_cast<TokenIndex>(text.size() - 1);
+                quoted += text;
                 return quoted + "`";
             }
         }

@@ -13,6 +13,7 @@
 
 #include "input.h"
 #include "parser.h"
+#include "parser_keywords.h"
 
 namespace vexa {
 
@@ -33,25 +34,34 @@ protected:
     void skip_tree() { pos_ = input_.next_tree(pos_); }
 
     // ---- token tests at the cursor; all false at the end of the level ----
+    // (The tests that read token texts are out of line, and take words as
+    // Keyword values and operators as C strings: under AddressSanitizer every
+    // string_view temporary takes a guarded stack slot in the frame it lives
+    // in, and the grammar's frames recurse.)
     bool is_ident() const { return at(pos_, TokenKind::Ident); }
     bool is_literal() const { return at(pos_, TokenKind::Literal); }
-    bool is_word(std::string_view word) const { return is_word_at(pos_, word); }
-    bool is_word_at(TokenIndex i, std::string_view word) const {
-        return i < end_ && input_.is_ident(i, word);
-    }
+    // The keyword at record i, Keyword::None for anything else.
+    Keyword keyword_at(TokenIndex i) const;
+    Keyword keyword() const { return keyword_at(pos_); }
+    bool is_word(Keyword k) const { return keyword_at(pos_) == k; }
+    bool is_word_at(TokenIndex i, Keyword k) const { return keyword_at(i) == k; }
     // The character `c`, whatever follows it.
     bool is_punct(char c) const { return is_punct_at(pos_, c); }
-    bool is_punct_at(TokenIndex i, char c) const { return i < end_ && input_.is_punct(i, c); }
+    bool is_punct_at(TokenIndex i, char c) const;
     // The character `c` as a token of its own, not the start of a compound
     // operator (`:` but not `::`, `=` but not `==` or `=>`).
     bool is_lone(char c) const { return is_lone_at(pos_, c); }
     bool is_lone_at(TokenIndex i, char c) const;
     // A compound operator spelled by consecutive joint records.
-    bool is_op(std::string_view op) const { return is_op_at(pos_, op); }
-    bool is_op_at(TokenIndex i, std::string_view op) const;
+    bool is_op(const char* op) const { return is_op_at(pos_, op); }
+    bool is_op_at(TokenIndex i, const char* op) const;
     bool is_group(Delimiter d) const { return is_group_at(pos_, d); }
     bool is_group_at(TokenIndex i, Delimiter d) const { return i < end_ && input_.is_open(i, d); }
     bool is_open() const { return at(pos_, TokenKind::Open); }
+    // `!` before a delimited group: a macro call's bang.
+    bool is_macro_bang() const;
+    // A literal whose text starts with a digit, as a tuple index `.0` does.
+    bool is_number() const;
     // A lifetime or label: `'` followed by an identifier.
     bool is_lifetime() const { return is_lifetime_at(pos_); }
     bool is_lifetime_at(TokenIndex i) const {
@@ -92,9 +102,9 @@ protected:
     void ascend() { --depth_; }
 
     // ---- errors; each returns false so rules can `return fail(...)` ------
-    bool fail(std::string text, TokenIndex start, TokenIndex end);
+    bool fail(const char* text, TokenIndex start, TokenIndex end);
     // "expected WHAT, found <the token at the cursor>", spanning that token.
-    bool expected(std::string_view what);
+    bool expected(const char* what);
 
     const Input& input_;
 
@@ -102,6 +112,7 @@ private:
     bool at(TokenIndex i, TokenKind kind) const { return i < end_ && input_.kind(i) == kind; }
     // How the token at the cursor reads in a message, and the records it spans.
     std::string describe(TokenIndex& start, TokenIndex& end) const;
+    bool record(std::string text, TokenIndex start, TokenIndex end);
 
     TokenIndex pos_ = 0;
     TokenIndex end_;

@@ -2,12 +2,15 @@
 // attribute values hold them. Operators are parsed by precedence climbing;
 // the contents of blocks, match arms, struct literals and macro calls are
 // taken as any balanced tokens.
-#include <string_view>
-
 #include "parser_grammar.h"
-#include "parser_keywords.h"
 
 namespace vexa {
+
+struct BinaryOperator {
+    const char* text;
+    unsigned length;
+    int precedence;
+};
 
 namespace {
 
@@ -28,33 +31,44 @@ enum Precedence : int {
     kCast = 12,
 };
 
-struct Operator {
-    std::string_view text;
-    int precedence;
-};
-
 // Longest first, so the first match is the operator rustc's lexer would
 // have made. The kNotBinary entries end an expression.
-constexpr Operator kOperators[] = {
-    {"<<=", kAssign}, {">>=", kAssign}, {"...", kNotBinary}, {"..=", kRange},
-    {"=>", kNotBinary}, {"->", kNotBinary}, {"::", kNotBinary}, {"==", kCompare},
-    {"!=", kCompare}, {"<=", kCompare}, {">=", kCompare}, {"&&", kAnd},
-    {"||", kOr}, {"<<", kShift}, {">>", kShift}, {"+=", kAssign},
-    {"-=", kAssign}, {"*=", kAssign}, {"/=", kAssign}, {"%=", kAssign},
-    {"^=", kAssign}, {"&=", kAssign}, {"|=", kAssign}, {"..", kRange},
-    {"=", kAssign}, {"<", kCompare}, {">", kCompare}, {"+", kSum},
-    {"-", kSum}, {"*", kProduct}, {"/", kProduct}, {"%", kProduct},
-    {"^", kBitXor}, {"&", kBitAnd}, {"|", kBitOr},
+constexpr BinaryOperator kOperators[] = {
+    {"<<=", 3, kAssign}, {">>=", 3, kAssign}, {"...", 3, kNotBinary}, {"..=", 3, kRange},
+    {"=>", 2, kNotBinary}, {"->", 2, kNotBinary}, {"::", 2, kNotBinary}, {"==", 2, kCompare},
+    {"!=", 2, kCompare}, {"<=", 2, kCompare}, {">=", 2, kCompare}, {"&&", 2, kAnd},
+    {"||", 2, kOr}, {"<<", 2, kShift}, {">>", 2, kShift}, {"+=", 2, kAssign},
+    {"-=", 2, kAssign}, {"*=", 2, kAssign}, {"/=", 2, kAssign}, {"%=", 2, kAssign},
+    {"^=", 2, kAssign}, {"&=", 2, kAssign}, {"|=", 2, kAssign}, {"..", 2, kRange},
+    {"=", 1, kAssign}, {"<", 1, kCompare}, {">", 1, kCompare}, {"+", 1, kSum},
+    {"-", 1, kSum}, {"*", 1, kProduct}, {"/", 1, kProduct}, {"%", 1, kProduct},
+    {"^", 1, kBitXor}, {"&", 1, kBitAnd}, {"|", 1, kBitOr},
 };
 
-// Keywords that may begin an expression.
-constexpr std::string_view kExpressionKeywords[] = {
-    "async", "become", "break", "const", "continue", "crate", "false", "for", "if",
-    "let", "loop", "match", "move", "return", "self", "Self", "static", "super",
-    "true", "unsafe", "while", "yield", "_",
-};
+// Reserved words that may begin an expression.
+bool begins_expression(Keyword k) {
+    switch (k) {
+    case Keyword::Become: case Keyword::Break: case Keyword::Const: case Keyword::Continue:
+    case Keyword::Crate: case Keyword::False: case Keyword::For: case Keyword::If:
+    case Keyword::Let: case Keyword::Loop: case Keyword::Match: case Keyword::Move:
+    case Keyword::Return: case Keyword::SelfValue: case Keyword::SelfType: case Keyword::Static:
+    case Keyword::Super: case Keyword::True: case Keyword::Unsafe: case Keyword::While:
+    case Keyword::Yield: case Keyword::Underscore: case Keyword::DollarCrate:
+        return true;
+    default:
+        return false;
+    }
+}
 
 }  // namespace
+
+const BinaryOperator* Grammar::binary_operator() const {
+    if (!at_end() && input_.kind(pos()) == TokenKind::Punct) {
+        for (const BinaryOperator& op : kOperators)
+            if (is_op(op.text)) return &op;
+    }
+    return nullptr;
+}
 
 bool Grammar::parse_expr(unsigned flags) { return expr_with_precedence(kAssign, flags); }
 
@@ -71,40 +85,33 @@ bool Grammar::expr_with_precedence(int min_precedence, unsigned flags) {
     }
     bool after_range = false;
     for (;;) {
-        if (is_word("as")) {
+        if (is_word(Keyword::As)) {
             if (kCast < min_precedence) break;
             bump();
             if (!parse_type(false)) return false;
             continue;
         }
-        const Operator* op = nullptr;
-        for (const Operator& candidate : kOperators) {
-            if (is_op(candidate.text)) {
-                op = &candidate;
-                break;
-            }
-        }
+        const BinaryOperator* op = binary_operator();
         if (!op || op->precedence == kNotBinary || op->precedence < min_precedence) break;
         if (op->precedence == kRange && after_range) break;
-        bump(static_cast<unsigned>(op->text.size()));
+        bump(op->length);
         switch (op->precedence) {
         case kAssign:
             if (!expr_with_precedence(kAssign, flags)) return false;
             break;
         case kRange:
             after_range = true;
-            if (op->text == "..=" || can_begin_expr(flags)) {
+            if (op->length == 3 || can_begin_expr(flags)) {  // `..=` needs its end
                 if (!expr_with_precedence(kRange + 1, flags)) return false;
             }
             break;
         case kCompare: {
-            TokenIndex op_start = pos() - static_cast<TokenIndex>(op->text.size());
+            TokenIndex op_start = pos() - op->length;
             if (!expr_with_precedence(kCompare + 1, flags)) return false;
-            for (const Operator& next : kOperators) {
-                if (next.precedence == kCompare && is_op(next.text))
-                    return fail("comparison operators cannot be chained", op_start,
-                                pos() + static_cast<TokenIndex>(next.text.size()) - 1);
-            }
+            const BinaryOperator* next = binary_operator();
+            if (next && next->precedence == kCompare)
+                return fail("comparison operators cannot be chained", op_start,
+                            pos() + next->length - 1);
             break;
         }
         default:
@@ -124,10 +131,10 @@ bool Grammar::prefix_expr(unsigned flags) {
         prefix = 1;
     } else if (is_punct('&') && !is_op("&=")) {  // one `&` at a time: `&&x` is `& &x`
         prefix = 1;
-        if (is_word_at(pos() + 1, "raw") &&
-            (is_word_at(pos() + 2, "const") || is_word_at(pos() + 2, "mut")))
+        if (is_word_at(pos() + 1, Keyword::Raw) &&
+            (is_word_at(pos() + 2, Keyword::Const) || is_word_at(pos() + 2, Keyword::Mut)))
             prefix = 3;
-        else if (is_word_at(pos() + 1, "mut"))
+        else if (is_word_at(pos() + 1, Keyword::Mut))
             prefix = 2;
     }
     if (prefix == 0) return operand_expr(flags);
@@ -155,65 +162,80 @@ bool Grammar::primary_expr(unsigned flags) {
         return true;
     }
     if (is_ident()) {
-        bool handled = false;
-        bool ok = keyword_expr(flags, handled);
-        if (handled) return ok;
+        KeywordExpr parsed = keyword_expr(flags);
+        if (parsed != KeywordExpr::NotMine) return parsed == KeywordExpr::Parsed;
     }
     if (is_path_segment() || is_op("::")) return path_expr(flags);
     return expected("expression");
 }
 
-// Expressions that begin with a keyword; `handled` stays false for the
-// words that begin a path instead.
-bool Grammar::keyword_expr(unsigned flags, bool& handled) {
-    if (input_.is_raw(pos())) return true;
-    std::string_view word = input_.text(pos());
-    handled = true;
+// Expressions that begin with a keyword.
+Grammar::KeywordExpr Grammar::keyword_expr(unsigned flags) {
     TokenIndex next = pos() + 1;
-    if (word == "true" || word == "false" || word == "_") {
+    bool ok = false;
+    switch (keyword()) {
+    case Keyword::True:
+    case Keyword::False:
+    case Keyword::Underscore:
         bump();
-        return true;
-    }
-    if (word == "if") return if_expr();
-    if (word == "match") return match_expr();
-    if (word == "while") return while_expr();
-    if (word == "loop") return loop_or_labeled();
-    if (word == "for") {
-        if (!is_punct_at(next, '<')) return for_expr();
-        return for_lifetimes() && closure(flags);  // `for<'a> |x: &'a u8| ...`
-    }
-    if (word == "return" || word == "break" || word == "continue" || word == "yield" ||
-        word == "become")
-        return jump_expr(flags);
-    if (word == "let") {
-        if (flags & kAllowLet) return let_expr();
-        return expected("expression");
-    }
-    if ((word == "unsafe" || word == "const") && is_group_at(next, Delimiter::Brace)) {
-        bump();
-        return block();
-    }
-    // `async {}`, `async move {}`, `async |x| ..`, `move |x| ..`, `static || ..`
-    if (word == "async" || word == "move" || word == "static") {
-        TokenIndex after = next;
-        if (word != "move" && is_word_at(after, "move")) ++after;
-        if (word == "async" && is_group_at(after, Delimiter::Brace)) {
-            bump(after - pos());
-            return block();
+        ok = true;
+        break;
+    case Keyword::If: ok = if_expr(); break;
+    case Keyword::Match: ok = match_expr(); break;
+    case Keyword::While: ok = while_expr(); break;
+    case Keyword::Loop: ok = loop_or_labeled(); break;
+    case Keyword::For:
+        if (!is_punct_at(next, '<'))
+            ok = for_expr();
+        else  // `for<'a> |x: &'a u8| ...`
+            ok = for_lifetimes() && closure(flags);
+        break;
+    case Keyword::Return:
+    case Keyword::Break:
+    case Keyword::Continue:
+    case Keyword::Yield:
+    case Keyword::Become:
+        ok = jump_expr(flags);
+        break;
+    case Keyword::Let:
+        ok = (flags & kAllowLet) ? let_expr() : expected("expression");
+        break;
+    case Keyword::Unsafe:
+    case Keyword::Const:
+        if (is_group_at(next, Delimiter::Brace)) {
+            bump();
+            ok = block();
+        } else {
+            ok = expected("expression");
         }
-        if (is_punct_at(after, '|')) {
-            bump(after - pos());
-            return closure(flags);
+        break;
+    case Keyword::Async:  // `async {}`, `async move {}`, `async |x| ..`, `async move |x| ..`
+        if (is_word_at(next, Keyword::Move)) ++next;
+        if (is_group_at(next, Delimiter::Brace)) {
+            bump(next - pos());
+            ok = block();
+        } else if (is_punct_at(next, '|')) {
+            bump(next - pos());
+            ok = closure(flags);
+        } else {
+            return KeywordExpr::NotMine;  // a name in the 2015 edition
         }
-        if (word == "async") {  // a name in the 2015 edition
-            handled = false;
-            return true;
+        break;
+    case Keyword::Move:  // `move |x| ..`, `static move || ..`
+    case Keyword::Static:
+        if (is_word(Keyword::Static) && is_word_at(next, Keyword::Move)) ++next;
+        if (is_punct_at(next, '|')) {
+            bump(next - pos());
+            ok = closure(flags);
+        } else {
+            ok = expected("expression");
         }
-        return expected("expression");
+        break;
+    default:
+        if (!is_reserved(keyword()) || is_path_keyword(keyword())) return KeywordExpr::NotMine;
+        ok = expected("expression");
     }
-    if (is_keyword(word) && !is_path_keyword(word)) return expected("expression");
-    handled = false;
-    return true;
+    return ok ? KeywordExpr::Parsed : KeywordExpr::Failed;
 }
 
 bool Grammar::postfix_exprs() {
@@ -238,12 +260,11 @@ bool Grammar::postfix_exprs() {
 bool Grammar::dot_suffix() {
     bump();
     if (is_literal()) {
-        char first = input_.text(pos())[0];
-        if (first < '0' || first > '9') return expected("field name");
+        if (!is_number()) return expected("field name");
         bump();
         return true;
     }
-    if (is_word("await")) {
+    if (is_word(Keyword::Await)) {
         bump();
         return true;
     }
@@ -260,8 +281,7 @@ bool Grammar::dot_suffix() {
 // A path, then a macro call `m!(..)` or a struct literal `S { .. }`.
 bool Grammar::path_expr(unsigned flags) {
     if (!expr_path()) return false;
-    if (is_punct('!') && !is_op("!=") && pos() + 1 < level_end() &&
-        input_.kind(pos() + 1) == TokenKind::Open && !input_.is_open(pos() + 1, Delimiter::None)) {
+    if (is_macro_bang()) {
         bump();
         skip_tree();
         return true;
@@ -308,9 +328,9 @@ bool Grammar::if_expr() {
     for (;;) {
         bump();  // `if`
         if (!parse_expr(kNoStructLiteral | kAllowLet) || !block()) return false;
-        if (!is_word("else")) return true;
+        if (!is_word(Keyword::Else)) return true;
         bump();
-        if (!is_word("if")) return block();
+        if (!is_word(Keyword::If)) return block();
     }
 }
 
@@ -330,7 +350,7 @@ bool Grammar::while_expr() {
 bool Grammar::for_expr() {
     bump();
     if (!pattern(true)) return false;
-    if (!is_word("in")) return expected("`in`");
+    if (!is_word(Keyword::In)) return expected("`in`");
     bump();
     return parse_expr(kNoStructLiteral) && block();
 }
@@ -340,10 +360,10 @@ bool Grammar::loop_or_labeled() {
     if (is_lifetime()) {
         bump(2);
         if (!expect_lone(':', "`:`")) return false;
-        if (is_word("while")) return while_expr();
-        if (is_word("for") && !is_punct_at(pos() + 1, '<')) return for_expr();
+        if (is_word(Keyword::While)) return while_expr();
+        if (is_word(Keyword::For) && !is_punct_at(pos() + 1, '<')) return for_expr();
         if (is_group(Delimiter::Brace)) return block();
-        if (!is_word("loop")) return expected("`loop`, `while`, `for` or `{`");
+        if (!is_word(Keyword::Loop)) return expected("`loop`, `while`, `for` or `{`");
     }
     bump();  // `loop`
     return block();
@@ -351,8 +371,8 @@ bool Grammar::loop_or_labeled() {
 
 // `return`, `break 'a value`, `continue 'a`, `yield`, `become`.
 bool Grammar::jump_expr(unsigned flags) {
-    bool takes_label = is_word("break") || is_word("continue");
-    bool takes_value = !is_word("continue");
+    bool takes_label = is_word(Keyword::Break) || is_word(Keyword::Continue);
+    bool takes_value = !is_word(Keyword::Continue);
     bump();
     if (takes_label && is_lifetime()) bump(2);
     if (!takes_value || !can_begin_expr(flags)) return true;
@@ -408,19 +428,13 @@ bool Grammar::can_begin_expr(unsigned flags) const {
         return true;
     case TokenKind::Open:
         return !is_group(Delimiter::Brace) || !(flags & kNoStructLiteral);
-    case TokenKind::Ident: {
-        if (is_name()) return true;
-        std::string_view word = input_.text(pos());
-        for (std::string_view keyword : kExpressionKeywords)
-            if (word == keyword) return true;
-        return false;
-    }
+    case TokenKind::Ident:
+        return is_name() || begins_expression(keyword());
     case TokenKind::Punct:
         if (is_op("->") || is_op("=>")) return false;
         if (is_op("..") || is_op("::") || is_lifetime()) return true;
-        for (char c : {'-', '!', '*', '&', '|', '<', '#'})
-            if (is_punct(c)) return true;
-        return false;
+        return is_punct('-') || is_punct('!') || is_punct('*') || is_punct('&') ||
+               is_punct('|') || is_punct('<') || is_punct('#');
     case TokenKind::Close:
         break;
     }

@@ -27,10 +27,9 @@ bool Grammar::generic_param() {
         bump();
         return lifetime_bounds();
     }
-    if (is_word("const")) {
+    if (is_word(Keyword::Const)) {
         bump();
-        TokenIndex ignored;
-        if (!name(ignored) || !expect_lone(':', "`:`") || !parse_type(true)) return false;
+        if (!skip_name() || !expect_lone(':', "`:`") || !parse_type(true)) return false;
         if (!is_lone('=')) return true;
         bump();
         return const_param_default();
@@ -58,7 +57,7 @@ bool Grammar::const_param_default() {
 }
 
 bool Grammar::where_clause() {
-    if (!is_word("where")) return true;
+    if (!is_word(Keyword::Where)) return true;
     bump();
     while (is_lifetime() || can_begin_type()) {
         if (!where_predicate()) return false;
@@ -78,7 +77,7 @@ bool Grammar::where_predicate() {
 }
 
 bool Grammar::for_lifetimes() {
-    if (!is_word("for") || !is_punct_at(pos() + 1, '<')) return true;
+    if (!is_word(Keyword::For) || !is_punct_at(pos() + 1, '<')) return true;
     bump();
     return generic_params();
 }
@@ -106,7 +105,7 @@ bool Grammar::bound() {
         skip_tree();
         return true;
     }
-    if (is_word("use") && is_punct_at(pos() + 1, '<')) return use_bound();
+    if (is_word(Keyword::Use) && is_punct_at(pos() + 1, '<')) return use_bound();
     if (is_group(Delimiter::Parenthesis)) {
         TokenIndex outer = enter();
         if (is_lifetime()) return fail("a lifetime bound cannot be parenthesized", pos(), pos() + 1);
@@ -128,14 +127,14 @@ bool Grammar::trait_bound() {
 
 bool Grammar::bound_modifiers() {
     if (is_group(Delimiter::Bracket) && pos() + 2 == input_.close_of(pos()) &&
-        input_.is_ident(pos() + 1, "const")) {
+        keyword_at(pos() + 1) == Keyword::Const) {
         skip_tree();
-    } else if (is_punct('~') && is_word_at(pos() + 1, "const")) {
+    } else if (is_punct('~') && is_word_at(pos() + 1, Keyword::Const)) {
         bump(2);
-    } else if (is_word("const")) {
+    } else if (is_word(Keyword::Const)) {
         bump();
     }
-    if (is_word("async") && (is_path_segment_at(pos() + 1) || is_op_at(pos() + 1, "::"))) bump();
+    if (is_word(Keyword::Async) && (is_path_segment_at(pos() + 1) || is_op_at(pos() + 1, "::"))) bump();
     if (is_punct('?') || is_punct('!')) bump();
     return true;
 }
@@ -182,7 +181,7 @@ bool Grammar::can_begin_bound() const {
     if (is_group(Delimiter::Parenthesis) || is_group(Delimiter::Bracket) ||
         is_group(Delimiter::None))
         return true;
-    return is_path_segment() || is_word("for") || is_word("use") || is_word("const");
+    return is_path_segment() || is_word(Keyword::For) || is_word(Keyword::Use) || is_word(Keyword::Const);
 }
 
 }  // namespace vexa

@@ -23,6 +23,8 @@ enum ExprFlags : unsigned {
     kAllowLet = 2,         // `let PAT = EXPR` in an `if`/`while` condition
 };
 
+struct BinaryOperator;  // parser_expressions.cpp
+
 class Grammar : public Cursor {
 public:
     Grammar(const Input& input, Item& item) : Cursor(input), item_(item) {}
@@ -43,6 +45,7 @@ private:
     bool variant();
     bool unsafe_field_marker();
     bool name(TokenIndex& out);
+    bool skip_name();
     bool expect_lone(char c, const char* what);
     // An optional visibility. In a tuple field `pub (T)` is `pub` and a
     // parenthesized type unless the parentheses hold a restriction.
@@ -108,7 +111,9 @@ private:
     bool prefix_expr(unsigned flags);
     bool operand_expr(unsigned flags);
     bool primary_expr(unsigned flags);
-    bool keyword_expr(unsigned flags, bool& handled);
+    // Failed, parsed, or NotMine for the words that begin a path instead.
+    enum class KeywordExpr : uint8_t { Failed, Parsed, NotMine };
+    KeywordExpr keyword_expr(unsigned flags);
     bool postfix_exprs();
     bool dot_suffix();
     bool path_expr(unsigned flags);
@@ -126,12 +131,15 @@ private:
     bool paren_expr();
     bool array_expr();
     bool can_begin_expr(unsigned flags) const;
+    // The binary operator at the cursor, longest match; null if none.
+    const BinaryOperator* binary_operator() const;
 
     // ---- patterns: parser_patterns.cpp -----------------------------------
     bool pattern(bool top_alternatives);
     bool pattern_no_alternatives();
-    bool pattern_without_range(bool& range_bound);
-    bool path_pattern(bool& range_bound);
+    bool pattern_primary();
+    bool path_pattern();
+    bool range_pattern_rest();  // `..=b`, `..b`, `..` after a range bound
     bool comma_patterns(const char* closer);
     bool range_pattern_end(bool required);
     bool can_begin_range_bound() const;

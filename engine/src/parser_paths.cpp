@@ -11,7 +11,7 @@ bool Grammar::type_path() {
     for (;;) {
         if (!type_path_segment()) return false;
         ++segments;
-        if (!is_op("::") || !is_path_segment_at(pos() + 2)) break;
+        if (!is_op("::")) break;
         bump(2);
     }
     single_segment_ = !leading && segments == 1;
@@ -33,12 +33,13 @@ bool Grammar::expr_path() {
     if (is_op("::")) bump(2);
     for (;;) {
         if (!path_segment_ident()) return false;
-        if (is_op("::") && is_punct_at(pos() + 2, '<')) {  // turbofish
-            bump(2);
-            if (!generic_args()) return false;
-        }
-        if (!is_op("::") || !is_path_segment_at(pos() + 2)) return true;
+        if (!is_op("::")) return true;
         bump(2);
+        if (is_punct('<')) {  // turbofish
+            if (!generic_args()) return false;
+            if (!is_op("::")) return true;
+            bump(2);
+        }
     }
 }
 
@@ -48,7 +49,7 @@ bool Grammar::qualified_path(bool in_type) {
     if (!descend()) return false;
     bump();  // `<`
     if (!parse_type(true)) return false;
-    if (is_word("as")) {
+    if (is_word(Keyword::As)) {
         bump();
         if (!type_path()) return false;
     }
@@ -128,8 +129,8 @@ bool Grammar::fn_sugar_args() {
 }
 
 bool Grammar::is_const_arg_start() const {
-    return is_group(Delimiter::Brace) || is_literal() || is_lone('-') || is_word("true") ||
-           is_word("false");
+    return is_group(Delimiter::Brace) || is_literal() || is_lone('-') || is_word(Keyword::True) ||
+           is_word(Keyword::False);
 }
 
 // A block, a literal, `-literal`, `true` or `false`.

@@ -18,83 +18,71 @@ bool Grammar::pattern(bool top_alternatives) {
 // A pattern, or a range pattern `a..=b`, `a..`, `..=b`, `..b`, or `..` alone.
 bool Grammar::pattern_no_alternatives() {
     if (!descend()) return false;
+    bool ok;
     if (is_op("..=") || is_op("...")) {
         bump(3);
-        if (!range_pattern_end(true)) return false;
+        ok = range_pattern_end(true);
     } else if (is_op("..")) {
         bump(2);
-        if (!range_pattern_end(false)) return false;
+        ok = range_pattern_end(false);
     } else {
-        bool range_bound = false;
-        if (!pattern_without_range(range_bound)) return false;
-        if (range_bound && (is_op("..=") || is_op("..."))) {
-            bump(3);
-            if (!range_pattern_end(true)) return false;
-        } else if (range_bound && is_op("..")) {
-            bump(2);
-            if (!range_pattern_end(false)) return false;
-        }
+        ok = pattern_primary();
     }
+    if (!ok) return false;
     ascend();
     return true;
 }
 
-// `range_bound` tells whether the pattern may start a range (a literal or
-// a path).
-bool Grammar::pattern_without_range(bool& range_bound) {
-    if (is_literal() || is_word("true") || is_word("false") || is_group(Delimiter::None)) {
-        range_bound = true;
+bool Grammar::pattern_primary() {
+    if (is_literal() || is_word(Keyword::True) || is_word(Keyword::False) ||
+        is_group(Delimiter::None)) {
         skip_tree();
-        return true;
+        return range_pattern_rest();
     }
     if (is_lone('-')) {
         bump();
         if (!is_literal() && !is_group(Delimiter::None)) return expected("literal");
-        range_bound = true;
         skip_tree();
-        return true;
+        return range_pattern_rest();
     }
     if (is_group(Delimiter::Parenthesis)) return comma_patterns("`,` or `)`");
     if (is_group(Delimiter::Bracket)) return comma_patterns("`,` or `]`");
     if (is_punct('&')) {  // one `&` at a time, as in types
         bump();
-        if (is_word("mut")) bump();
+        if (is_word(Keyword::Mut)) bump();
         return pattern_no_alternatives();
     }
-    if (is_word("_")) {
+    if (is_word(Keyword::Underscore)) {
         bump();
         return true;
     }
-    if (is_word("box")) {
+    if (is_word(Keyword::Box)) {
         bump();
         return pattern_no_alternatives();
     }
-    if (is_word("const") && is_group_at(pos() + 1, Delimiter::Brace)) {
+    if (is_word(Keyword::Const) && is_group_at(pos() + 1, Delimiter::Brace)) {
         bump();
         skip_tree();
-        range_bound = true;
-        return true;
+        return range_pattern_rest();
     }
-    if (is_word("ref") || is_word("mut")) {  // `ref mut x @ sub`
-        if (is_word("ref")) bump();
-        if (is_word("mut")) bump();
-        TokenIndex ignored;
-        if (!name(ignored)) return false;
+    if (is_word(Keyword::Ref) || is_word(Keyword::Mut)) {  // `ref mut x @ sub`
+        if (is_word(Keyword::Ref)) bump();
+        if (is_word(Keyword::Mut)) bump();
+        if (!skip_name()) return false;
         if (!is_punct('@')) return true;
         bump();
         return pattern_no_alternatives();
     }
-    if (is_punct('<') || is_op("::") || is_path_segment()) return path_pattern(range_bound);
+    if (is_punct('<') || is_op("::") || is_path_segment()) return path_pattern();
     return expected("pattern");
 }
 
 // A binding `x`, `x @ sub`, a path, `Tuple(..)`, `Struct { .. }`, `m!(..)`.
-bool Grammar::path_pattern(bool& range_bound) {
+bool Grammar::path_pattern() {
     TokenIndex start = pos();
     if (is_punct('<') ? !qualified_path(false) : !expr_path()) return false;
     bool single_ident = pos() == start + 1;
-    if (is_punct('!') && !is_op("!=") && pos() + 1 < level_end() &&
-        input_.kind(pos() + 1) == TokenKind::Open && !input_.is_open(pos() + 1, Delimiter::None)) {
+    if (is_macro_bang()) {
         bump();
         skip_tree();
         return true;
@@ -108,7 +96,18 @@ bool Grammar::path_pattern(bool& range_bound) {
         bump();
         return pattern_no_alternatives();
     }
-    range_bound = true;
+    return range_pattern_rest();
+}
+
+bool Grammar::range_pattern_rest() {
+    if (is_op("..=") || is_op("...")) {
+        bump(3);
+        return range_pattern_end(true);
+    }
+    if (is_op("..")) {
+        bump(2);
+        return range_pattern_end(false);
+    }
     return true;
 }
 
@@ -125,7 +124,7 @@ bool Grammar::comma_patterns(const char* closer) {
 bool Grammar::range_pattern_end(bool required) {
     if (!can_begin_range_bound()) return !required || expected("range end");
     if (is_lone('-')) bump();
-    if (is_literal() || is_group(Delimiter::None) || is_word("true") || is_word("false")) {
+    if (is_literal() || is_group(Delimiter::None) || is_word(Keyword::True) || is_word(Keyword::False)) {
         skip_tree();
         return true;
     }
@@ -135,7 +134,7 @@ bool Grammar::range_pattern_end(bool required) {
 
 bool Grammar::can_begin_range_bound() const {
     return is_literal() || is_lone('-') || is_group(Delimiter::None) || is_punct('<') ||
-           is_op("::") || is_path_segment() || is_word("true") || is_word("false");
+           is_op("::") || is_path_segment() || is_word(Keyword::True) || is_word(Keyword::False);
 }
 
 }  // namespace vexa

@@ -27,20 +27,20 @@ bool Grammar::type_at_cursor(bool allow_plus) {
         return true;
     }
     if (is_punct('?') || is_lifetime()) return trait_object(allow_plus);  // `?Sized + Tr`, `'a + Tr`
-    if (is_word("_")) {
+    if (is_word(Keyword::Underscore)) {
         bump();
         return true;
     }
-    if (is_word("impl") || (is_word("dyn") && dyn_is_keyword())) {
+    if (is_word(Keyword::Impl) || (is_word(Keyword::Dyn) && dyn_is_keyword())) {
         bump();
         return trait_object(allow_plus);
     }
-    if (is_word("for")) {
+    if (is_word(Keyword::For)) {
         if (!for_lifetimes()) return false;
-        if (is_word("fn") || is_word("unsafe") || is_word("extern")) return fn_pointer_type();
+        if (is_word(Keyword::Fn) || is_word(Keyword::Unsafe) || is_word(Keyword::Extern)) return fn_pointer_type();
         return type_path() && more_trait_object_bounds(allow_plus);  // `for<'a> Tr<'a>`
     }
-    if (is_word("fn") || is_word("unsafe") || is_word("extern")) return fn_pointer_type();
+    if (is_word(Keyword::Fn) || is_word(Keyword::Unsafe) || is_word(Keyword::Extern)) return fn_pointer_type();
     if (is_path_segment() || is_op("::")) return path_like_type(allow_plus);
     return expected("type");
 }
@@ -75,25 +75,25 @@ bool Grammar::slice_or_array_type() {
 bool Grammar::reference_type() {
     bump();
     if (is_lifetime()) bump(2);
-    if (is_word("mut")) bump();
+    if (is_word(Keyword::Mut)) bump();
     return parse_type(false);
 }
 
 bool Grammar::pointer_type() {
     bump();
-    if (!is_word("const") && !is_word("mut")) return expected("`const` or `mut`");
+    if (!is_word(Keyword::Const) && !is_word(Keyword::Mut)) return expected("`const` or `mut`");
     bump();
     return parse_type(false);
 }
 
 // After any `for<...>`: `unsafe extern "C" fn(a: u8, ...) -> T`.
 bool Grammar::fn_pointer_type() {
-    if (is_word("unsafe")) bump();
-    if (is_word("extern")) {
+    if (is_word(Keyword::Unsafe)) bump();
+    if (is_word(Keyword::Extern)) {
         bump();
         if (is_literal()) bump();  // the ABI
     }
-    if (!is_word("fn")) return expected("`fn`");
+    if (!is_word(Keyword::Fn)) return expected("`fn`");
     bump();
     if (!is_group(Delimiter::Parenthesis)) return expected("`(`");
     TokenIndex outer = enter();
@@ -114,15 +114,14 @@ bool Grammar::fn_pointer_param() {
         bump(3);
         return true;
     }
-    if ((is_name() || is_word("_")) && is_lone_at(pos() + 1, ':')) bump(2);
+    if ((is_name() || is_word(Keyword::Underscore)) && is_lone_at(pos() + 1, ':')) bump(2);
     return parse_type(true);
 }
 
 // A path type, a macro in type position, or a bare trait object `Tr + Send`.
 bool Grammar::path_like_type(bool allow_plus) {
     if (!type_path()) return false;
-    if (is_punct('!') && pos() + 1 < level_end() && input_.kind(pos() + 1) == TokenKind::Open &&
-        !input_.is_open(pos() + 1, Delimiter::None)) {
+    if (is_macro_bang()) {
         bump();
         skip_tree();
         single_segment_ = false;
@@ -159,7 +158,7 @@ bool Grammar::dyn_is_keyword() const {
     if (is_group_at(next, Delimiter::Parenthesis) || is_group_at(next, Delimiter::None) ||
         is_group_at(next, Delimiter::Bracket))
         return true;
-    return is_path_segment_at(next) || is_word_at(next, "for") || is_word_at(next, "const");
+    return is_path_segment_at(next) || is_word_at(next, Keyword::For) || is_word_at(next, Keyword::Const);
 }
 
 bool Grammar::can_begin_type() const {
@@ -170,9 +169,13 @@ bool Grammar::can_begin_type() const {
         is_group(Delimiter::None))
         return true;
     if (is_path_segment()) return true;
-    for (const char* word : {"_", "impl", "dyn", "for", "fn", "unsafe", "extern"})
-        if (is_word(word)) return true;
-    return false;
+    switch (keyword()) {
+    case Keyword::Underscore: case Keyword::Impl: case Keyword::Dyn: case Keyword::For:
+    case Keyword::Fn: case Keyword::Unsafe: case Keyword::Extern:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace vexa

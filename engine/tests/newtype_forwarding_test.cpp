@@ -111,8 +111,8 @@ TEST(Float, EachFormAsWritten) {
         "#[inline] fn powf(self, n: Self) -> Self { Meters(<f64 as IMPORT::Float>::powf(self.0, n.0)) }",
         "#[inline] fn log(self, base: Self) -> Self { Meters(<f64 as IMPORT::Float>::log(self.0, base.0)) }",
         "#[inline] fn atan2(self, other: Self) -> Self { Meters(<f64 as IMPORT::Float>::atan2(self.0, other.0)) }",
-        "#[inline] fn sin_cos(self) -> (Self, Self) { let (x, y) = <f64 as IMPORT::Float>::sin_cos(self.0); "
-        "(Meters(x), Meters(y)) }",
+        ("#[inline] fn sin_cos(self) -> (Self, Self) { let (x, y) = <f64 as IMPORT::Float>::sin_cos(self.0); "
+         "(Meters(x), Meters(y)) }"),
         "#[inline] fn integer_decode(self) -> (u64, i16, i8) { <f64 as IMPORT::Float>::integer_decode(self.0) }",
     };
     for (const char* form : forms) EXPECT_NE(e.tokens.find(canonical(form)), std::string::npos) << form;

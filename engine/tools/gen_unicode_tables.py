@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes engine/src/unicode_tables.cpp: the sorted code point ranges behind
-identifier validation and the debug form of strings.
+"""Writes engine/src/unicode_tables.cpp from the Unicode Character Database.
+
+The tables are sorted code point ranges behind identifier validation and the
+debug form of strings.
 
 Reads the Unicode Character Database as installed by Debian's `unicode-data`
 package. Run from anywhere:

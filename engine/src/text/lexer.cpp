@@ -82,7 +82,10 @@ public:
 
     void run(size_t pos) {
         while (pos < s_.size()) pos = lex_at(pos);
-        if (!open_.empty()) fail(open_.back().offset, std::string("unclosed delimiter `") + open_.back().delimiter + "`");
+        if (!open_.empty()) {
+            const OpenGroup& group = open_.back();
+            fail(group.offset, std::string("unclosed delimiter `") + group.delimiter + "`");
+        }
     }
 
 private:
@@ -116,8 +119,10 @@ private:
     size_t lex_word(size_t pos) {
         const char c = s_[pos], next = byte_at(s_, pos + 1), after = byte_at(s_, pos + 2);
         if (c == 'r' && next == '#' && lexing::ident_start_length(s_, pos + 2) > 0) return lex_raw_ident(pos);
-        if (c == 'r' && (next == '#' || next == '"')) return push_literal(pos, lexing::scan_raw_string(s_, pos, pos + 1));
-        if (c == 'b' && next == '\'') return push_literal(pos, lexing::scan_char(s_, pos, pos + 1, "byte literal"));
+        if (c == 'r' && (next == '#' || next == '"'))
+            return push_literal(pos, lexing::scan_raw_string(s_, pos, pos + 1));
+        if (c == 'b' && next == '\'')
+            return push_literal(pos, lexing::scan_char(s_, pos, pos + 1, "byte literal"));
         if (c == 'b' && next == '"')
             return push_literal(pos, lexing::scan_quoted_string(s_, pos, pos + 1, "byte string literal"));
         if (c == 'c' && next == '"')
@@ -140,25 +145,29 @@ private:
         return end;
     }
 
-    // A `'` starts a lifetime or label (`'a`, `'r#a`) or a character literal.
+    // A `'` starts a lifetime or label (`'a`, `'r#a`) or a character literal
+    // (`'a'`, `'\n'`): a quoted single character is the literal.
     size_t lex_quote(size_t pos) {
         const size_t name = pos + 1;
         if (s_.substr(name, 2) == "r#" && lexing::ident_start_length(s_, name + 2) > 0)
             return lex_raw_lifetime(pos);
-        const size_t first = lexing::ident_start_length(s_, name);
         const bool digit = lexing::is_dec_digit(byte_at(s_, name));
-        if ((first > 0 || digit) && byte_at(s_, name + (digit ? 1 : first)) != '\'') {
-            const size_t end = lexing::skip_ident_continue(s_, name);
-            if (byte_at(s_, end) == '\'') fail(pos, "character literal may only contain one codepoint");
-            if (digit) fail(pos, "lifetimes cannot start with a number");
-            if (byte_at(s_, end) == '#')
-                fail(pos, "prefix `" + std::string(s_.substr(pos, end - pos)) + "` is unknown");
-            push_lifetime(0, s_.substr(name, end - name), pos, end);
-            return end;
-        }
+        const size_t first = digit ? 1 : lexing::ident_start_length(s_, name);
+        if (first > 0 && byte_at(s_, name + first) != '\'') return lex_lifetime(pos, digit);
         if (name >= s_.size() || s_[name] == '\n')
             fail(pos, "`'` starts neither a character literal nor a lifetime");
         return push_literal(pos, lexing::scan_char(s_, pos, pos, "character literal"));
+    }
+
+    size_t lex_lifetime(size_t pos, bool starts_with_digit) {
+        const size_t name = pos + 1;
+        const size_t end = lexing::skip_ident_continue(s_, name);
+        if (byte_at(s_, end) == '\'') fail(pos, "character literal may only contain one codepoint");
+        if (starts_with_digit) fail(pos, "lifetimes cannot start with a number");
+        if (byte_at(s_, end) == '#')
+            fail(pos, "prefix `" + std::string(s_.substr(pos, end - pos)) + "` is unknown");
+        push_lifetime(0, s_.substr(name, end - name), pos, end);
+        return end;
     }
 
     size_t lex_raw_lifetime(size_t pos) {
@@ -198,8 +207,8 @@ private:
         push(VEXA_TOKEN_IDENT, 0, "doc", begin, end);
         push(VEXA_TOKEN_PUNCT, 0, "=", begin, end);
         const size_t text = out_.arena.size();
-        lexing::append_doc_literal(out_.arena,
-                                   s_.substr(comment.content_begin, comment.content_end - comment.content_begin));
+        const size_t content_len = comment.content_end - comment.content_begin;
+        lexing::append_doc_literal(out_.arena, s_.substr(comment.content_begin, content_len));
         push_record(VEXA_TOKEN_LITERAL, 0, text, out_.arena.size() - text, begin, end);
         push(VEXA_TOKEN_GROUP_CLOSE, VEXA_DELIM_BRACKET, {}, begin, end);
     }

@@ -1,0 +1,41 @@
+// What every fuzz target asks of an engine answer, whatever the input: only
+// answers the shim can decode, and clean failures.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "vexa/engine.h"
+
+namespace vexa::fuzzing {
+
+// The records and arena of one call to vexa_expand.
+struct Request {
+    size_t derive = 0;
+    const vexa_token* tokens = nullptr;
+    size_t count = 0;
+    const char* arena = nullptr;
+    size_t arena_len = 0;
+};
+
+// Prints what went wrong and aborts, which the fuzzer records as a finding.
+[[noreturn]] void finding(const std::string& what);
+
+// True when the records form token trees whose texts lie in the arena and
+// are valid UTF-8: the least the engine must see before it accepts them.
+bool is_well_formed(const Request& request);
+
+// Finds a fault unless the answer is: a known status; for an expansion, ops
+// that form balanced groups, copy and point at records that exist, and whose
+// new tokens are identifiers, single punctuation characters and single
+// literals; for a failure, no ops and a non-empty UTF-8 message, naming the
+// derive when the derive exists. Reads every text, so the sanitizer sees a
+// dangling one.
+void check_answer(const Request& request, const vexa_result& answer);
+
+// Runs the request, checks the answer, lets `inspect` read it, releases it,
+// and returns its status.
+int expand_checked(const Request& request, const std::function<void(const vexa_result&)>& inspect = {});
+
+}  // namespace vexa::fuzzing

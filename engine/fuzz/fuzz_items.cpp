@@ -1,0 +1,153 @@
+// Valid items from the grammar of item_generator.h: each must lex and parse
+// into the structure it was generated with, and every derive must treat it
+// consistently: it expands or refuses exactly as the item's shape and helper
+// attribute say, a newtype's INNER comes back as copies of the field's type
+// records, and `Unsigned` never fails on it.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+
+#include "answer_check.h"
+#include "item_generator.h"
+#include "parser.h"
+#include "text/lexer.h"
+
+namespace vexa::fuzzing {
+namespace {
+
+const std::string* current_source = nullptr;
+
+[[noreturn]] void item_finding(const std::string& what) {
+    finding(what + "\n--- item ---\n" + (current_source ? *current_source : std::string()));
+}
+
+LexedSource lexed(const std::string& source) {
+    LexedSource out;
+    LexError error;
+    if (!lex(source, out, error))
+        item_finding("does not lex (" + std::to_string(error.location.line) + ":" +
+                     std::to_string(error.location.column) + "): " + error.message + "\n--- text ---\n" + source);
+    return out;
+}
+
+bool same_record(const LexedSource& a, size_t i, const LexedSource& b, size_t k, bool last) {
+    const vexa_token& x = a.tokens[i];
+    const vexa_token& y = b.tokens[k];
+    if (x.kind != y.kind) return false;
+    // Whether the last punctuation is joint depends on what follows it.
+    bool flags_matter = !(last && x.kind == VEXA_TOKEN_PUNCT);
+    if (flags_matter && x.flag != y.flag) return false;
+    return a.arena.compare(x.text_offset, x.text_len, b.arena, y.text_offset, y.text_len) == 0;
+}
+
+// The records of `range` in the item are those of `type` lexed on its own.
+void check_type(const LexedSource& item, TokenRange range, const std::string& type) {
+    LexedSource alone = lexed(type);
+    bool same = range.end - range.begin == alone.tokens.size();
+    for (size_t k = 0; same && k < alone.tokens.size(); ++k)
+        same = same_record(item, range.begin + k, alone, k, k + 1 == alone.tokens.size());
+    if (!same) item_finding("field type parsed as other records than `" + type + "`");
+}
+
+void check_fields(const LexedSource& source, const Item& item, const Fields& fields,
+                  const GeneratedFields& expected) {
+    if (fields.kind != expected.kind || fields.count != expected.types.size())
+        item_finding("fields parsed as another kind or count");
+    for (uint32_t k = 0; k < fields.count; ++k) check_type(source, item.field(fields, k).type, expected.types[k]);
+}
+
+void check_structure(const GeneratedItem& expected, const Input& input, const LexedSource& source,
+                     const Item& item) {
+    if (item.kind != expected.kind) item_finding("parsed as another kind of item");
+    if (input.display(item.name) != expected.name) item_finding("parsed another name: " + input.display(item.name));
+    if (item.attributes.size() != expected.attributes)
+        item_finding("parsed " + std::to_string(item.attributes.size()) + " attributes, not " +
+                     std::to_string(expected.attributes));
+    if (item.kind == DataKind::Enum) {
+        if (item.variants.size() != expected.variants.size()) item_finding("parsed another number of variants");
+        for (size_t v = 0; v < item.variants.size(); ++v)
+            check_fields(source, item, item.variants[v].fields, expected.variants[v]);
+    } else {
+        check_fields(source, item, item.fields, expected.fields);
+    }
+}
+
+// ---- what each derive must answer -----------------------------------------
+
+enum Derive : size_t { FromPrimitive, ToPrimitive, VexaOps, VexaCast, Zero, One, Vexa, Float, Signed, Unsigned };
+
+bool is_unitary_enum(const GeneratedItem& item) {
+    if (item.kind != DataKind::Enum) return false;
+    for (const GeneratedFields& v : item.variants)
+        if (v.kind != FieldsKind::Unit) return false;
+    return true;
+}
+
+bool expands(size_t derive, const GeneratedItem& item) {
+    bool helper_ok = item.helper != Helper::Invalid;
+    switch (derive) {
+    case Unsigned: return helper_ok;
+    case VexaOps: return item.is_newtype();
+    case FromPrimitive:
+    case ToPrimitive: return helper_ok && (item.is_newtype() || is_unitary_enum(item));
+    default: return helper_ok && item.is_newtype();
+    }
+}
+
+// Each `<$INNER as` of a newtype template: a new `<`, then copies, then a
+// new `as`. The copies must be the field type's trees, in order.
+void check_inner_copies(const vexa_result& answer, const Input& input, TokenRange inner, const char* derive) {
+    size_t found = 0;
+    for (size_t i = 0; i + 1 < answer.op_count; ++i) {
+        const vexa_op& op = answer.ops[i];
+        if (op.kind != VEXA_OP_PUNCT || op.text[0] != '<' || answer.ops[i + 1].kind != VEXA_OP_COPY) continue;
+        size_t k = i + 1;
+        for (TokenIndex tree = inner.begin; tree < inner.end; tree = input.next_tree(tree), ++k) {
+            if (k >= answer.op_count || answer.ops[k].kind != VEXA_OP_COPY || answer.ops[k].copy != tree)
+                item_finding(std::string(derive) + ": INNER is not the field type's trees");
+        }
+        if (k >= answer.op_count || answer.ops[k].kind != VEXA_OP_IDENT ||
+            std::string(answer.ops[k].text, answer.ops[k].text_len) != "as")
+            item_finding(std::string(derive) + ": INNER followed by more than the field type");
+        ++found;
+    }
+    if (found == 0) item_finding(std::string(derive) + ": no INNER in the expansion");
+}
+
+}  // namespace
+}  // namespace vexa::fuzzing
+
+using namespace vexa;
+using namespace vexa::fuzzing;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider provider(data, size);
+    GeneratedItem expected = generate_item(provider);
+    current_source = &expected.source;
+    LexedSource source = lexed(expected.source);
+    Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
+    ParseOutcome parsed = parse_item(input);
+    if (!parsed.ok) item_finding("valid item does not parse: " + parsed.errors.front().text);
+    check_structure(expected, input, source, parsed.item);
+
+    Request request;
+    request.tokens = source.tokens.data();
+    request.count = source.tokens.size();
+    request.arena = source.arena.data();
+    request.arena_len = source.arena.size();
+    for (size_t derive = 0; derive < vexa_derive_count(); ++derive) {
+        request.derive = derive;
+        bool newtype_expansion = expected.is_newtype() && derive != Unsigned;
+        int status = expand_checked(request, [&](const vexa_result& answer) {
+            if (answer.status == VEXA_EXPANDED && newtype_expansion)
+                check_inner_copies(answer, input, parsed.item.fields_storage.front().type, vexa_derive_name(derive));
+        });
+        bool should_expand = expands(derive, expected);
+        if (status != (should_expand ? VEXA_EXPANDED : VEXA_ABORTED))
+            item_finding(std::string(vexa_derive_name(derive)) + " answered status " + std::to_string(status) +
+                         (should_expand ? ", not an expansion" : ", not a refusal"));
+    }
+    current_source = nullptr;
+    return 0;
+}

@@ -1,0 +1,173 @@
+// The item cutter: a walk over the top-level token trees of a source file.
+#include "text/items.h"
+
+#include <string_view>
+
+namespace vexa {
+
+namespace {
+
+class Cutter {
+public:
+    explicit Cutter(const LexedSource& source) : s_(source), partner_(source.tokens.size(), 0) {
+        std::vector<uint32_t> open;
+        for (uint32_t i = 0; i < size(); ++i) {
+            if (kind(i) == VEXA_TOKEN_GROUP_OPEN) {
+                open.push_back(i);
+            } else if (kind(i) == VEXA_TOKEN_GROUP_CLOSE && !open.empty()) {
+                partner_[open.back()] = i;
+                open.pop_back();
+            }
+        }
+    }
+
+    std::vector<SourceItem> run() {
+        walk(0, size(), std::string(), 0);
+        return std::move(items_);
+    }
+
+private:
+    uint32_t size() const { return static_cast<uint32_t>(s_.tokens.size()); }
+    uint8_t kind(uint32_t i) const { return s_.tokens[i].kind; }
+    std::string_view text(uint32_t i) const {
+        const vexa_token& t = s_.tokens[i];
+        return std::string_view(s_.arena).substr(t.text_offset, t.text_len);
+    }
+    // Within the current level [.., end_): past the end counts as nothing.
+    bool is_word(uint32_t i, std::string_view w) const {
+        return i < end_ && kind(i) == VEXA_TOKEN_IDENT && !(s_.tokens[i].flag & VEXA_FLAG_RAW) && text(i) == w;
+    }
+    bool is_ident(uint32_t i) const { return i < end_ && kind(i) == VEXA_TOKEN_IDENT; }
+    bool is_punct(uint32_t i, char c) const {
+        return i < end_ && kind(i) == VEXA_TOKEN_PUNCT && text(i).size() == 1 && text(i)[0] == c;
+    }
+    bool is_open(uint32_t i, uint8_t delimiter) const {
+        return i < end_ && kind(i) == VEXA_TOKEN_GROUP_OPEN && s_.tokens[i].flag == delimiter;
+    }
+    uint32_t next_tree(uint32_t i) const { return kind(i) == VEXA_TOKEN_GROUP_OPEN ? partner_[i] + 1 : i + 1; }
+
+    // Just past the first `;` or brace group from `i` on at this level; with
+    // `angles`, those inside `<...>` do not count (`->` closes nothing); with
+    // `braces` false, only a `;` ends it.
+    uint32_t end_of_statement(uint32_t i, bool angles, bool braces = true) const {
+        int depth = 0;
+        while (i < end_) {
+            if (angles && is_punct(i, '<')) {
+                ++depth;
+            } else if (angles && is_punct(i, '>') && depth > 0 &&
+                       !(is_punct(i - 1, '-') && (s_.tokens[i - 1].flag & VEXA_FLAG_JOINT))) {
+                --depth;
+            } else if (depth == 0 && (is_punct(i, ';') || (braces && is_open(i, VEXA_DELIM_BRACE)))) {
+                return next_tree(i);
+            }
+            i = next_tree(i);
+        }
+        return end_;
+    }
+
+    // At the first token of a path followed by `!`: `m!(...);`, `a::m! {}`,
+    // `macro_rules! m { ... }`. Just past the invocation, or 0 when none.
+    uint32_t end_of_macro_call(uint32_t i) const {
+        if (is_punct(i, ':') && is_punct(i + 1, ':')) i += 2;
+        if (!is_ident(i)) return 0;
+        ++i;
+        while (is_punct(i, ':') && is_punct(i + 1, ':') && is_ident(i + 2)) i += 3;
+        if (!is_punct(i, '!')) return 0;
+        ++i;
+        if (is_ident(i)) ++i;  // macro_rules! NAME
+        if (is_open(i, VEXA_DELIM_BRACE)) return next_tree(i);
+        if (is_open(i, VEXA_DELIM_PARENTHESIS) || is_open(i, VEXA_DELIM_BRACKET)) {
+            i = next_tree(i);
+            return is_punct(i, ';') ? i + 1 : i;
+        }
+        return 0;
+    }
+
+    // Items that end at their first `;`, braces and all (`const X: T = T { .. };`).
+    bool ends_at_semicolon(uint32_t k) const {
+        if (is_word(k, "use") || is_word(k, "static") || is_word(k, "type")) return true;
+        if (is_word(k, "extern") && is_word(k + 1, "crate")) return true;
+        return is_word(k, "const") && !is_word(k + 1, "fn") && !is_word(k + 1, "unsafe") &&
+               !is_word(k + 1, "async") && !is_word(k + 1, "extern");
+    }
+
+    // Items that end at their body or their `;`: functions, impls, traits...
+    bool ends_at_body(uint32_t k) const {
+        for (const char* word : {"fn", "impl", "trait", "mod", "extern", "unsafe", "async", "const", "auto",
+                                 "default", "safe", "macro"}) {
+            if (is_word(k, word)) return true;
+        }
+        return false;
+    }
+
+    void walk(uint32_t begin, uint32_t end, const std::string& module, int depth) {
+        const uint32_t saved_end = end_;
+        end_ = end;
+        uint32_t i = begin;
+        while (i < end_) {
+            // Inner attributes belong to the enclosing module, not to an item.
+            if (is_punct(i, '#') && is_punct(i + 1, '!') && is_open(i + 2, VEXA_DELIM_BRACKET)) {
+                i = next_tree(i + 2);
+                continue;
+            }
+            const uint32_t start = i;
+            while (is_punct(i, '#') && is_open(i + 1, VEXA_DELIM_BRACKET)) i = next_tree(i + 1);
+            uint32_t k = i;
+            if (is_word(k, "pub")) {
+                ++k;
+                if (is_open(k, VEXA_DELIM_PARENTHESIS)) k = next_tree(k);
+            }
+            i = cut_one(start, k, module, depth);
+        }
+        end_ = saved_end;
+    }
+
+    // The item whose keyword (after attributes and visibility) is at `k`;
+    // returns where the next one starts.
+    uint32_t cut_one(uint32_t start, uint32_t k, const std::string& module, int depth) {
+        SourceItemKind kind = SourceItemKind::Unknown;
+        if (is_word(k, "struct")) kind = SourceItemKind::Struct;
+        if (is_word(k, "enum")) kind = SourceItemKind::Enum;
+        // `union` is a keyword only where an item name follows it.
+        if (is_word(k, "union") && is_ident(k + 1) &&
+            (is_punct(k + 2, '<') || is_word(k + 2, "where") || is_open(k + 2, VEXA_DELIM_BRACE)))
+            kind = SourceItemKind::Union;
+        if (kind != SourceItemKind::Unknown) {
+            const uint32_t name = is_ident(k + 1) ? k + 1 : k;
+            return add(kind, start, end_of_statement(name + 1, true), name, module);
+        }
+        if (is_word(k, "mod") && is_ident(k + 1) && is_open(k + 2, VEXA_DELIM_BRACE) && depth < kMaxModuleDepth) {
+            const uint32_t open = k + 2;
+            std::string inner = module.empty() ? std::string(text(k + 1)) : module + "::" + std::string(text(k + 1));
+            walk(open + 1, partner_[open], inner, depth + 1);
+            return next_tree(open);
+        }
+        if (ends_at_semicolon(k)) return end_of_statement(k, false, false);
+        if (ends_at_body(k)) return end_of_statement(k, true);
+        if (uint32_t after = end_of_macro_call(k)) return after;
+        return add(SourceItemKind::Unknown, start, end_of_statement(k, false), start, module);
+    }
+
+    uint32_t add(SourceItemKind kind, uint32_t begin, uint32_t end, uint32_t name, const std::string& module) {
+        if (end <= begin) end = begin + 1 <= end_ ? begin + 1 : end_;
+        SourceItem item;
+        item.kind = kind;
+        item.begin = begin;
+        item.end = end;
+        item.name = name;
+        item.module = module;
+        items_.push_back(std::move(item));
+        return end;
+    }
+
+    const LexedSource& s_;
+    std::vector<uint32_t> partner_;
+    uint32_t end_ = 0;
+    std::vector<SourceItem> items_;
+};
+
+}  // namespace
+
+std::vector<SourceItem> cut_items(const LexedSource& source) { return Cutter(source).run(); }
+
+}  // namespace vexa

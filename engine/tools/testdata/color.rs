@@ -1,0 +1,2 @@
+#[derive(Float)]
+enum Color { Red, Green = 5, Blue }

@@ -1,0 +1,2 @@
+// Not an item: a statement.
+let meters = Meters(1.5);

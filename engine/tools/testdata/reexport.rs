@@ -1,0 +1,2 @@
+#[vexa_traits = "num"]
+struct Meters(f64);

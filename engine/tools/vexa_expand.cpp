@@ -1,0 +1,413 @@
+// vexa-expand: shows what the derives of vexa_derive generate for the
+// structs, enums and unions of a Rust source file, without a compiler.
+//
+// The file is lexed (text/lexer.h), cut into items (text/items.h), and each
+// item is handed to the engine through its C ABI, exactly as the proc-macro
+// shim hands it over; the ops that come back are written as Rust text
+// (vexa_expand_layout.h), through rustfmt when it is on PATH.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "input.h"
+#include "parser.h"
+#include "text/items.h"
+#include "text/lexer.h"
+#include "vexa/engine.h"
+#include "vexa_expand_layout.h"
+#include "vexa_expand_rustfmt.h"
+
+namespace vexa::tools {
+namespace {
+
+const char kUsage[] =
+    "usage: vexa-expand [OPTIONS] DERIVE... [FILE|-]\n";
+
+const char kHelp[] =
+    "\n"
+    "Shows the code that the derives of vexa_derive generate for each struct,\n"
+    "enum and union of a Rust source file, as the compiler would receive it.\n"
+    "\n"
+    "DERIVE   one or more of FromPrimitive, ToPrimitive, VexaOps, VexaCast, Zero,\n"
+    "         One, Vexa, Float, Signed, Unsigned (separate arguments or a comma\n"
+    "         list), or `all`: for each item, every derive that applies to its\n"
+    "         shape (a newtype, that is a tuple struct with one field: all ten;\n"
+    "         an enum whose variants have no fields: FromPrimitive, ToPrimitive\n"
+    "         and Unsigned; any other struct, enum or union: Unsigned).\n"
+    "FILE     Rust source holding one or more items; `-` or no FILE reads\n"
+    "         standard input. Other items (fn, impl, use, ...) are skipped; the\n"
+    "         items of an inline `mod m { ... }` are expanded too. Text that is\n"
+    "         not an item is handed to the derives' parser, which says why.\n"
+    "\n"
+    "Options:\n"
+    "  --raw         print each expansion as the token stream it is, on one line\n"
+    "                (tokens separated by a space, none after a joint punctuation)\n"
+    "  --spans       mark each token copied from the input with `/* from L:C */`\n"
+    "                (L:C = line and column of the copied input token) and each\n"
+    "                created token that carries an input span `/* span of L:C */`;\n"
+    "                every other token has the call-site span (implies the own\n"
+    "                layout: rustfmt would drop some of the marks)\n"
+    "  --no-rustfmt  use vexa-expand's own layout even when rustfmt is on PATH\n"
+    "  -h, --help    print this help\n"
+    "\n"
+    "Output: for each item, in source order, and each derive, in the order named\n"
+    "(`all` adds the rest in registry order), a `// #[derive(NAME)] on ...` line\n"
+    "and the generated Rust, formatted with `rustfmt --edition 2021` when it is\n"
+    "on PATH, otherwise with vexa-expand's own layout.\n"
+    "\n"
+    "Exit status: 0 when everything expanded; 1 when a derive aborted (its\n"
+    "message on standard error), or the input does not lex or does not parse\n"
+    "as an item (the compile error that the derives return and the line and\n"
+    "column, on standard error); the other expansions are still printed;\n"
+    "2 on a usage error or an unreadable file.\n"
+    "\n"
+    "Examples:\n"
+    "  echo 'struct Meters(f64);' | vexa-expand Float\n"
+    "  vexa-expand Zero,One src/units.rs\n"
+    "  vexa-expand all --spans src/units.rs\n";
+
+struct Options {
+    std::vector<size_t> derives;  // registry positions, in the order asked
+    bool all = false;
+    bool raw = false;
+    bool spans = false;
+    bool use_rustfmt = true;
+    std::string file;  // empty or "-": standard input
+};
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "vexa-expand: %s\n%sTry `vexa-expand --help`.\n", message.c_str(), kUsage);
+    return 2;
+}
+
+size_t derive_position(const std::string& name) {
+    for (size_t i = 0; i < vexa_derive_count(); ++i)
+        if (name == vexa_derive_name(i)) return i;
+    return vexa_derive_count();
+}
+
+// `Zero`, `Zero,One` or `all`: true when every piece names a derive.
+bool is_derive_list(const std::string& arg) {
+    size_t start = 0;
+    while (true) {
+        size_t comma = arg.find(',', start);
+        std::string piece = arg.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (piece != "all" && derive_position(piece) == vexa_derive_count()) return false;
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+void add_derives(const std::string& arg, Options& options) {
+    size_t start = 0;
+    while (true) {
+        size_t comma = arg.find(',', start);
+        std::string piece = arg.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (piece == "all") {
+            options.all = true;
+        } else {
+            size_t position = derive_position(piece);
+            bool seen = false;
+            for (size_t d : options.derives) seen = seen || d == position;
+            if (!seen) options.derives.push_back(position);
+        }
+        if (comma == std::string::npos) return;
+        start = comma + 1;
+    }
+}
+
+std::string derive_names() {
+    std::string names;
+    for (size_t i = 0; i < vexa_derive_count(); ++i) names += (i ? ", " : "") + std::string(vexa_derive_name(i));
+    return names;
+}
+
+// 0 to go on, otherwise the exit status.
+int parse_arguments(int argc, char** argv, Options& options, bool& help) {
+    std::vector<std::string> positional;
+    bool options_done = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (!options_done && arg == "--") {
+            options_done = true;
+        } else if (!options_done && (arg == "-h" || arg == "--help")) {
+            help = true;
+            return 0;
+        } else if (!options_done && arg == "--raw") {
+            options.raw = true;
+        } else if (!options_done && arg == "--spans") {
+            options.spans = true;
+        } else if (!options_done && arg == "--no-rustfmt") {
+            options.use_rustfmt = false;
+        } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+            return usage_error("unknown option `" + arg + "`");
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (!positional.empty() && !is_derive_list(positional.back())) {
+        options.file = positional.back();
+        positional.pop_back();
+    }
+    if (positional.empty()) return usage_error("name at least one derive (or `all`)");
+    for (const std::string& arg : positional) {
+        if (!is_derive_list(arg))
+            return usage_error("`" + arg + "` is not a derive; the derives are " + derive_names() + ", or `all`");
+        add_derives(arg, options);
+    }
+    return 0;
+}
+
+bool read_input(const std::string& file, std::string& text) {
+    FILE* in = file.empty() || file == "-" ? stdin : std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+    bool ok = !std::ferror(in);
+    if (in != stdin) std::fclose(in);
+    return ok;
+}
+
+// The source as the lexer counts lines: without BOM, line ends as `\n`.
+std::vector<std::string> source_lines(const std::string& text) {
+    std::string_view s = text;
+    if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        if (s[i] == '\n' || s[i] == '\r') {
+            lines.emplace_back();
+        } else {
+            lines.back() += s[i];
+        }
+    }
+    return lines;
+}
+
+class Reporter {
+public:
+    Reporter(std::string file, std::vector<std::string> lines) : file_(std::move(file)), lines_(std::move(lines)) {}
+
+    // `error: MESSAGE`, the location, the source line with carets under
+    // [from, to) (a single caret when `to` is on another line), and notes.
+    void error(const std::string& message, SourceLocation from, SourceLocation to,
+               const std::vector<std::string>& notes) const {
+        std::string out = "error: " + message + "\n";
+        const std::string line_number = std::to_string(from.line);
+        const std::string gutter(line_number.size(), ' ');
+        out += gutter + "--> " + file_ + ":" + line_number + ":" + std::to_string(from.column) + "\n";
+        if (from.line >= 1 && from.line <= lines_.size()) {
+            const std::string& line = lines_[from.line - 1];
+            out += gutter + " |\n" + line_number + " | " + line + "\n" + gutter + " | ";
+            uint32_t column = 1;
+            for (size_t i = 0; i < line.size() && column < from.column; ++i) {
+                if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+                out += line[i] == '\t' ? '\t' : ' ';
+                ++column;
+            }
+            uint32_t width = to.line == from.line && to.column > from.column ? to.column - from.column : 1;
+            out += std::string(width, '^') + "\n";
+        }
+        for (const std::string& note : notes) out += gutter + " = note: " + note + "\n";
+        std::fputs(out.c_str(), stderr);
+    }
+
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+    std::vector<std::string> lines_;
+};
+
+const char* kind_word(SourceItemKind kind) {
+    switch (kind) {
+    case SourceItemKind::Struct: return "struct";
+    case SourceItemKind::Enum: return "enum";
+    case SourceItemKind::Union: return "union";
+    default: return "item";
+    }
+}
+
+// The derives that `all` applies to a parsed item, by its shape.
+std::vector<size_t> derives_for_shape(const Item& item) {
+    std::vector<size_t> all;
+    const size_t unsigned_position = derive_position("Unsigned");
+    if (item.kind == DataKind::Struct && item.fields.kind == FieldsKind::Unnamed && item.fields.count == 1) {
+        for (size_t i = 0; i < vexa_derive_count(); ++i) all.push_back(i);
+        return all;
+    }
+    bool unitary = item.kind == DataKind::Enum;
+    for (const Variant& v : item.variants) unitary = unitary && v.fields.kind == FieldsKind::Unit;
+    if (unitary) {
+        all.push_back(derive_position("FromPrimitive"));
+        all.push_back(derive_position("ToPrimitive"));
+    }
+    all.push_back(unsigned_position);
+    return all;
+}
+
+class Expander {
+public:
+    Expander(const Options& options, const LexedSource& source, const Reporter& reporter)
+        : options_(options), source_(source), reporter_(reporter) {}
+
+    // Expands the requested derives on one item; false when one failed.
+    bool expand(const SourceItem& cut) {
+        const vexa_token* tokens = source_.tokens.data() + cut.begin;
+        const size_t count = cut.end - cut.begin;
+        std::vector<size_t> derives = options_.derives;
+        try {
+            Input input(tokens, count, source_.arena.data(), source_.arena.size());
+            ParseOutcome parsed = parse_item(input);
+            if (!parsed.ok) return report_parse_failure(cut, parsed);
+            if (options_.all) {
+                for (size_t d : derives_for_shape(parsed.item)) {
+                    bool seen = false;
+                    for (size_t e : derives) seen = seen || e == d;
+                    if (!seen) derives.push_back(d);
+                }
+            }
+        } catch (const MalformedInput& malformed) {
+            std::fprintf(stderr, "vexa-expand: internal error: %s\n", malformed.what());
+            return false;
+        }
+        bool ok = true;
+        for (size_t derive : derives) ok = expand_one(cut, derive) && ok;
+        return ok;
+    }
+
+    const std::string& document() const { return document_; }
+
+private:
+    std::string item_title(const SourceItem& cut) const {
+        const vexa_token& name = source_.tokens[cut.name];
+        std::string title = std::string(kind_word(cut.kind)) + " ";
+        if (!cut.module.empty()) title += cut.module + "::";
+        if (name.kind == VEXA_TOKEN_IDENT && (name.flag & VEXA_FLAG_RAW)) title += "r#";
+        title += source_.arena.substr(name.text_offset, name.text_len);
+        return title;
+    }
+
+    std::string location(uint32_t record) const {
+        const SourceLocation& at = source_.starts[record];
+        return reporter_.file() + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+    }
+
+    bool expand_one(const SourceItem& cut, size_t derive) {
+        vexa_result result;
+        vexa_expand(derive, source_.tokens.data() + cut.begin, cut.end - cut.begin, source_.arena.data(),
+                    source_.arena.size(), &result);
+        const std::string derive_name = vexa_derive_name(derive);
+        bool ok = true;
+        if (result.status == VEXA_EXPANDED) {
+            if (!document_.empty()) document_ += "\n";
+            document_ += "// #[derive(" + derive_name + ")] on " + item_title(cut) + " (" + location(cut.name) + ")\n";
+            const Layout layout = options_.raw ? Layout::Raw : Layout::Lines;
+            document_ += write_ops(result.ops, result.op_count, source_, cut.begin, layout, options_.spans) + "\n";
+        } else {
+            const std::string message(result.message, result.message_len);
+            const SourceLocation& from = source_.starts[cut.name];
+            const SourceLocation& to = source_.ends[cut.name];
+            if (result.status == VEXA_ABORTED) {
+                reporter_.error(message, from, to,
+                                {"#[derive(" + derive_name + ")] aborted on " + item_title(cut) +
+                                 "; rustc reports this as `proc-macro derive panicked` with this message"});
+            } else {
+                reporter_.error("internal error of the engine: " + message, from, to, {});
+            }
+            ok = false;
+        }
+        vexa_release(&result);
+        return ok;
+    }
+
+    bool report_parse_failure(const SourceItem& cut, const ParseOutcome& parsed) {
+        // What the derives hand the compiler: one compile_error! per message.
+        const size_t derive = options_.derives.empty() ? derive_position("Unsigned") : options_.derives.front();
+        vexa_result result;
+        vexa_expand(derive, source_.tokens.data() + cut.begin, cut.end - cut.begin, source_.arena.data(),
+                    source_.arena.size(), &result);
+        std::string compile_error = result.status == VEXA_EXPANDED
+                                        ? write_ops(result.ops, result.op_count, source_, cut.begin,
+                                                    Layout::OneLine, false)
+                                        : std::string();
+        vexa_release(&result);
+        for (const ParseMessage& message : parsed.errors) {
+            SourceLocation from, to;
+            if (message.start != kCallSite) {
+                from = source_.starts[cut.begin + message.start];
+                to = source_.ends[cut.begin + (message.end != kCallSite ? message.end : message.start)];
+            } else if (cut.end > cut.begin) {
+                from = to = source_.ends[cut.end - 1];
+            }
+            std::vector<std::string> notes;
+            notes.push_back("the text is not a struct, enum or union that the derives can parse");
+            if (!compile_error.empty()) notes.push_back("each derive expands it to `" + compile_error + "`");
+            reporter_.error(message.text, from, to, notes);
+        }
+        return false;
+    }
+
+    const Options& options_;
+    const LexedSource& source_;
+    const Reporter& reporter_;
+    std::string document_;
+};
+
+int run(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    if (int status = parse_arguments(argc, argv, options, help)) return status;
+    if (help) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    std::string text;
+    const std::string shown_name = options.file.empty() || options.file == "-" ? "<stdin>" : options.file;
+    if (!read_input(options.file, text)) {
+        std::fprintf(stderr, "vexa-expand: cannot read %s: %s\n", shown_name.c_str(), std::strerror(errno));
+        return 2;
+    }
+    Reporter reporter(shown_name, source_lines(text));
+    LexedSource source;
+    LexError lex_error;
+    if (!lex(text, source, lex_error)) {
+        reporter.error(lex_error.message, lex_error.location, lex_error.location,
+                       {"the text is not Rust source that rustc would lex"});
+        return 1;
+    }
+    std::vector<SourceItem> items = cut_items(source);
+    if (items.empty()) {
+        // No struct, enum or union: the parser says what the text is instead.
+        SourceItem whole;
+        whole.end = static_cast<uint32_t>(source.tokens.size());
+        items.push_back(whole);
+    }
+    Expander expander(options, source, reporter);
+    bool ok = true;
+    for (const SourceItem& item : items) ok = expander.expand(item) && ok;
+
+    std::string out = expander.document();
+    std::string formatted;
+    // rustfmt drops comments inside paths (`num /* span of 1:17 */ ::Zero`),
+    // so the marks of --spans keep the own layout.
+    if (!options.raw && !options.spans && options.use_rustfmt && !out.empty()) {
+        if (rustfmt(out, formatted)) {
+            out = std::move(formatted);
+        } else if (rustfmt_on_path()) {
+            std::fputs("vexa-expand: rustfmt could not format the output; it is shown in vexa-expand's own layout\n",
+                       stderr);
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace vexa::tools
+
+int main(int argc, char** argv) { return vexa::tools::run(argc, argv); }
