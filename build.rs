@@ -1,104 +1,156 @@
 //! Compiles the C++ engine (every `engine/src/*.cpp`) with the system C++
 //! compiler into a static library linked into the proc-macro. Honours `CXX`,
-//! `CXXFLAGS` and `AR`; compiles the translation units in parallel.
+//! `CXXFLAGS` (after ours, so they can override them) and `AR`.
+//!
+//! Users pay for this in every clean build, so it is shaped for wall time:
+//! the sources are grouped into one unity translation unit per job that
+//! cargo grants (`NUM_JOBS`), since most of the compiler's time per unit goes
+//! to the standard headers; the units compile in parallel. `-O1` is the
+//! level of least total cost: the derives run on every build of a user's
+//! crate, and it expands several times faster than `-O0` while compiling far
+//! faster than `-O2`. The code is kept plain (no iterator chains or
+//! formatting machinery) because this script is itself compiled in every
+//! clean build.
 
 use std::env;
 use std::fs;
-use std::path::{Path, PathBuf};
 use std::process::{Child, Command};
 
 const ENGINE_SOURCES: &str = "engine/src";
 const ENGINE_HEADERS: &str = "engine/include";
+const FLAGS: [&str; 6] = ["-std=c++17", "-O1", "-fPIC", "-fvisibility=hidden", "-pipe", "-c"];
 
 fn main() {
     println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed={ENGINE_SOURCES}");
-    println!("cargo:rerun-if-changed={ENGINE_HEADERS}");
-    for var in ["CXX", "CXXFLAGS", "AR"] {
-        println!("cargo:rerun-if-env-changed={var}");
-    }
+    println!("cargo:rerun-if-changed={}", ENGINE_SOURCES);
+    println!("cargo:rerun-if-changed={}", ENGINE_HEADERS);
+    println!("cargo:rerun-if-env-changed=CXX");
+    println!("cargo:rerun-if-env-changed=CXXFLAGS");
+    println!("cargo:rerun-if-env-changed=AR");
 
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    let sources = engine_sources();
-    let objects = compile_all(&sources, &out_dir);
-    let library = out_dir.join("libvexa_engine.a");
+    let root = env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
+    let out_dir = env::var("OUT_DIR").expect("cargo sets OUT_DIR");
+    let sources = engine_sources(&root);
+    let units = unity_units(&sources, jobs());
+    let mut compiling: Vec<Child> = Vec::new();
+    let mut objects: Vec<String> = Vec::new();
+    for (k, unit) in units.iter().enumerate() {
+        let unit_source = format!("{}/engine_unit_{}.cpp", out_dir, k);
+        let object = format!("{}/engine_unit_{}.o", out_dir, k);
+        write_if_changed(&unit_source, unit);
+        compiling.push(compile(&root, &unit_source, &object));
+        objects.push(object);
+    }
+    for child in compiling {
+        finish(child);
+    }
+    let library = format!("{}/libvexa_engine.a", out_dir);
     archive(&library, &objects);
 
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
+    println!("cargo:rustc-link-search=native={}", out_dir);
     println!("cargo:rustc-link-lib=static=vexa_engine");
     println!("cargo:rustc-link-lib=dylib={}", cxx_runtime());
 }
 
-fn engine_sources() -> Vec<PathBuf> {
-    let mut sources: Vec<PathBuf> = fs::read_dir(ENGINE_SOURCES)
-        .expect("the engine sources are in engine/src")
-        .map(|entry| entry.expect("engine/src is readable").path())
-        .filter(|path| path.extension().is_some_and(|ext| ext == "cpp"))
-        .collect();
-    sources.sort();
+fn jobs() -> usize {
+    match env::var("NUM_JOBS") {
+        Ok(n) => n.parse::<usize>().unwrap_or(1).max(1),
+        Err(_) => 1,
+    }
+}
+
+/// The engine's `.cpp` files, sorted.
+fn engine_sources(root: &str) -> Vec<String> {
+    let dir = format!("{}/{}", root, ENGINE_SOURCES);
+    let mut sources = Vec::new();
+    for entry in fs::read_dir(&dir).expect("the engine sources are in engine/src") {
+        let entry = entry.expect("engine/src is readable");
+        let name = entry.file_name().into_string().expect("engine source names are UTF-8");
+        if is_cpp(&name) {
+            sources.push(format!("{}/{}", dir, name));
+        }
+    }
+    sort(&mut sources);
     sources
+}
+
+fn is_cpp(name: &str) -> bool {
+    let bytes = name.as_bytes();
+    bytes.len() > 4 && &bytes[bytes.len() - 4..] == b".cpp"
+}
+
+/// An insertion sort: a handful of names, without the generic sort's code.
+fn sort(names: &mut [String]) {
+    for i in 1..names.len() {
+        let mut j = i;
+        while j > 0 && names[j - 1] > names[j] {
+            names.swap(j - 1, j);
+            j -= 1;
+        }
+    }
+}
+
+/// The sources in at most `jobs` unity units of about as many files each,
+/// each the text of a translation unit that includes its share in order.
+fn unity_units(sources: &[String], jobs: usize) -> Vec<String> {
+    let count = jobs.min(sources.len()).max(1);
+    let mut units = Vec::new();
+    for k in 0..count {
+        let mut unit = String::new();
+        for path in &sources[k * sources.len() / count..(k + 1) * sources.len() / count] {
+            unit.push_str("#include \"");
+            unit.push_str(path);
+            unit.push_str("\"\n");
+        }
+        units.push(unit);
+    }
+    units
+}
+
+fn write_if_changed(path: &str, text: &str) {
+    if fs::read_to_string(path).ok().as_deref() != Some(text) {
+        fs::write(path, text).expect("OUT_DIR is writable");
+    }
 }
 
 fn compiler() -> String {
     env::var("CXX").unwrap_or_else(|_| "c++".to_string())
 }
 
-fn compile_all(sources: &[PathBuf], out_dir: &Path) -> Vec<PathBuf> {
-    let jobs = env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse::<usize>().ok())
-        .unwrap_or(1)
-        .max(1);
-    let mut objects = Vec::new();
-    let mut running: Vec<(Child, PathBuf)> = Vec::new();
-    for source in sources {
-        if running.len() == jobs {
-            let (child, path) = running.remove(0);
-            finish(child, &path);
-        }
-        let object = out_dir.join(source.file_stem().unwrap()).with_extension("o");
-        running.push((compile(source, &object), source.clone()));
-        objects.push(object);
-    }
-    for (child, path) in running {
-        finish(child, &path);
-    }
-    objects
-}
-
-fn compile(source: &Path, object: &Path) -> Child {
+fn compile(root: &str, source: &str, object: &str) -> Child {
     let mut command = Command::new(compiler());
-    command
-        .args(["-std=c++17", "-O2", "-fPIC", "-fvisibility=hidden", "-c"])
-        .arg(format!("-I{ENGINE_HEADERS}"))
-        .arg(format!("-I{ENGINE_SOURCES}"));
+    command.args(FLAGS);
+    command.arg(format!("-I{}/{}", root, ENGINE_HEADERS));
+    command.arg(format!("-I{}/{}", root, ENGINE_SOURCES));
     if let Ok(flags) = env::var("CXXFLAGS") {
-        command.args(flags.split_whitespace());
+        for flag in flags.split(' ') {
+            if !flag.is_empty() {
+                command.arg(flag);
+            }
+        }
     }
     command.arg(source).arg("-o").arg(object);
-    command
-        .spawn()
-        .unwrap_or_else(|e| panic!("cannot run the C++ compiler `{}`: {e}", compiler()))
-}
-
-fn finish(mut child: Child, source: &Path) {
-    let status = child.wait().expect("the C++ compiler ran");
-    if !status.success() {
-        panic!("the C++ compiler failed on {}", source.display());
+    match command.spawn() {
+        Ok(child) => child,
+        Err(e) => panic!("cannot run the C++ compiler `{}`: {}", compiler(), e),
     }
 }
 
-fn archive(library: &Path, objects: &[PathBuf]) {
+fn finish(mut child: Child) {
+    let status = child.wait().expect("the C++ compiler ran");
+    if !status.success() {
+        panic!("the C++ compiler failed on the engine (its messages are above)");
+    }
+}
+
+fn archive(library: &str, objects: &[String]) {
     let _ = fs::remove_file(library);
     let ar = env::var("AR").unwrap_or_else(|_| "ar".to_string());
-    let status = Command::new(&ar)
-        .arg("crs")
-        .arg(library)
-        .args(objects)
-        .status()
-        .unwrap_or_else(|e| panic!("cannot run the archiver `{ar}`: {e}"));
-    if !status.success() {
-        panic!("the archiver `{ar}` failed");
+    let status = Command::new(&ar).arg("crs").arg(library).args(objects).status();
+    match status {
+        Ok(status) if status.success() => {}
+        Ok(_) => panic!("the archiver `{}` failed", ar),
+        Err(e) => panic!("cannot run the archiver `{}`: {}", ar, e),
     }
 }
 

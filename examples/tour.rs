@@ -23,6 +23,8 @@ struct Meters(f64);
 #[derive(Zero, One, Vexa, VexaCast, VexaOps, Unsigned, FromPrimitive, ToPrimitive, Debug, Clone, Copy, PartialEq)]
 struct Count(u32);
 
+// Compiles only for types that implement Unsigned; that bound is the point.
+#[allow(clippy::extra_unused_type_parameters)]
 fn describe_unsigned<T: Unsigned>(name: &str) -> String {
     format!("{name} is Unsigned")
 }

@@ -4,6 +4,7 @@
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::os::raw::{c_int, c_void};
+use std::str::FromStr;
 
 const TOKEN_IDENT: u8 = 0;
 const TOKEN_PUNCT: u8 = 1;
@@ -17,6 +18,7 @@ const OP_LITERAL: u8 = 2;
 const OP_OPEN: u8 = 3;
 const OP_CLOSE: u8 = 4;
 const OP_COPY: u8 = 5;
+const OP_TEXT: u8 = 6;
 
 const FLAG_RAW: u8 = 1;
 const FLAG_JOINT: u8 = 1;
@@ -57,7 +59,7 @@ struct ExpandResult {
 extern "C" {
     #[cfg(test)]
     fn vexa_derive_name(derive: usize) -> *const std::os::raw::c_char;
-    fn vexa_expand(
+    fn vexa_expand_text(
         derive: usize,
         tokens: *const Token,
         token_count: usize,
@@ -222,7 +224,7 @@ impl Answer {
         // SAFETY: the records and the arena outlive the call; the engine
         // fills `result` and never keeps the pointers.
         unsafe {
-            vexa_expand(
+            vexa_expand_text(
                 derive,
                 flat.tokens.as_ptr(),
                 flat.tokens.len(),
@@ -254,7 +256,7 @@ impl Answer {
 
 impl Drop for Answer {
     fn drop(&mut self) {
-        // SAFETY: `result` was filled by vexa_expand and is released once.
+        // SAFETY: `result` was filled by vexa_expand_text and is released once.
         unsafe { vexa_release(&mut self.result) };
     }
 }
@@ -269,41 +271,41 @@ fn op_text(op: &Op) -> &str {
     std::str::from_utf8(bytes).unwrap_or_else(|_| undecodable("text that is not UTF-8"))
 }
 
-/// Rebuilds the token stream that the ops describe.
+/// Rebuilds the token stream that the ops describe. Each bridge call is
+/// costly next to the work it does, so created tokens are made on this side
+/// and each group's contents cross in one call, and the groups of call-site
+/// tokens that the engine hands over as text cross all together in one
+/// `TokenStream::from_str`.
 fn replay(ops: &[Op], flat: &Flattened) -> TokenStream {
     let call_site = Span::call_site();
+    let mut texts = TextGroups::new(ops);
     let mut open: Vec<(Vec<TokenTree>, Delimiter, Span)> = Vec::new();
     let mut current: Vec<TokenTree> = Vec::with_capacity(ops.len());
     for op in ops {
-        let span = || flat.span(op.span, call_site);
         let tree = match op.kind {
             OP_IDENT => {
                 let text = op_text(op);
-                TokenTree::Ident(if op.flag & FLAG_RAW != 0 {
-                    Ident::new_raw(text, span())
-                } else {
-                    Ident::new(text, span())
-                })
+                let span = flat.span(op.span, call_site);
+                TokenTree::Ident(if op.flag & FLAG_RAW != 0 { Ident::new_raw(text, span) } else { Ident::new(text, span) })
             }
             OP_PUNCT => {
-                let mut chars = op_text(op).chars();
-                let (Some(c), None) = (chars.next(), chars.next()) else {
-                    undecodable("punctuation that is not one character");
-                };
+                let text = op_text(op).as_bytes();
+                if text.len() != 1 || !text[0].is_ascii() {
+                    undecodable("punctuation that is not one ASCII character");
+                }
                 let spacing = if op.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
-                let mut punct = Punct::new(c, spacing);
-                punct.set_span(span());
+                let mut punct = Punct::new(text[0] as char, spacing);
+                punct.set_span(flat.span(op.span, call_site));
                 TokenTree::Punct(punct)
             }
             OP_LITERAL => {
-                let mut literal: Literal =
-                    op_text(op).parse().unwrap_or_else(|_| undecodable("a literal that does not lex"));
-                literal.set_span(span());
+                let mut literal = literal(op_text(op));
+                literal.set_span(flat.span(op.span, call_site));
                 TokenTree::Literal(literal)
             }
             OP_OPEN => {
                 let outer = std::mem::take(&mut current);
-                open.push((outer, delimiter_of(op.flag), span()));
+                open.push((outer, delimiter_of(op.flag), flat.span(op.span, call_site)));
                 continue;
             }
             OP_CLOSE => {
@@ -311,11 +313,12 @@ fn replay(ops: &[Op], flat: &Flattened) -> TokenStream {
                     undecodable("a group closed that was never opened");
                 };
                 let inner = std::mem::replace(&mut current, outer);
-                let mut group = Group::new(delimiter, inner.into_iter().collect());
+                let mut group = Group::new(delimiter, TokenStream::from_iter(inner));
                 group.set_span(group_span);
                 TokenTree::Group(group)
             }
             OP_COPY => flat.copy(op.copy),
+            OP_TEXT => texts.next_group(),
             _ => undecodable("an unknown operation"),
         };
         current.push(tree);
@@ -323,7 +326,59 @@ fn replay(ops: &[Op], flat: &Flattened) -> TokenStream {
     if !open.is_empty() {
         undecodable("a group that is never closed");
     }
-    current.into_iter().collect()
+    texts.finish();
+    TokenStream::from_iter(current)
+}
+
+/// A literal from its source text. An unsuffixed decimal integer, the only
+/// kind the templates write, is made on this side of the bridge; any other
+/// is lexed by the compiler.
+fn literal(text: &str) -> Literal {
+    let bytes = text.as_bytes();
+    let plain_integer = !bytes.is_empty() && bytes.iter().all(u8::is_ascii_digit) && (bytes.len() == 1 || bytes[0] != b'0');
+    if plain_integer {
+        if let Ok(value) = u128::from_str(text) {
+            return Literal::u128_unsuffixed(value);
+        }
+    }
+    Literal::from_str(text).unwrap_or_else(|_| undecodable("a literal that does not lex"))
+}
+
+/// The groups of the answer's text ops, lexed by one `from_str` of all their
+/// texts and handed out in order.
+struct TextGroups {
+    groups: proc_macro::token_stream::IntoIter,
+}
+
+impl TextGroups {
+    fn new(ops: &[Op]) -> TextGroups {
+        let mut source = String::new();
+        for op in ops {
+            if op.kind == OP_TEXT {
+                source.push_str(op_text(op));
+                source.push(' ');
+            }
+        }
+        let stream = if source.is_empty() {
+            TokenStream::new()
+        } else {
+            TokenStream::from_str(&source).unwrap_or_else(|_| undecodable("text that does not lex"))
+        };
+        TextGroups { groups: stream.into_iter() }
+    }
+
+    fn next_group(&mut self) -> TokenTree {
+        match self.groups.next() {
+            Some(tree @ TokenTree::Group(_)) => tree,
+            _ => undecodable("a text that is not one group"),
+        }
+    }
+
+    fn finish(mut self) {
+        if self.groups.next().is_some() {
+            undecodable("a text that is not one group");
+        }
+    }
 }
 
 fn undecodable(what: &str) -> ! {

@@ -37,6 +37,7 @@ union Bits {
 #[derive(Zero, Unsigned, Debug, PartialEq)]
 struct Several(u64);
 
+#[allow(clippy::extra_unused_type_parameters)] // the bound is what is tested
 fn is_unsigned<T: Unsigned>() -> bool {
     true
 }

@@ -6,6 +6,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "answer_check.h"
@@ -125,6 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider provider(data, size);
     GeneratedItem expected = generate_item(provider);
     current_source = &expected.source;
+    // Shows the item an input makes, e.g. `VEXA_SHOW_ITEM=1 fuzz_items FILE`.
+    static const bool show = std::getenv("VEXA_SHOW_ITEM") != nullptr;
+    if (show) std::fprintf(stderr, "%s", expected.source.c_str());
     LexedSource source = lexed(expected.source);
     Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
     ParseOutcome parsed = parse_item(input);

@@ -240,8 +240,22 @@ private:
         std::string s = std::string(traits[pick(4)]) + "(";
         for (size_t n = pick(3), i = 0; i < n; ++i) s += (i ? ", " : "") + type(true);
         s += ")";
-        if (chance()) s += " -> " + type(false);
+        if (chance()) s += " -> " + before_plus(type(false));
         return s;
+    }
+
+    // A type that a `+` may follow in a list of bounds: a `dyn` at its tail
+    // would take that `+` as its own, so such a type is parenthesized.
+    static std::string before_plus(std::string type) {
+        return type.find("dyn ") == std::string::npos ? type : "(" + type + ")";
+    }
+
+    // The bounded type of a where predicate: right after `where`, `<` would
+    // open generic parameters, and before its `:` a function pointer type
+    // with no return type reads as one written with `:`.
+    static std::string before_colon(std::string type) {
+        bool plain = type[0] != '<' && type.find("fn(") == std::string::npos;
+        return plain ? type : "(" + type + ")";
     }
 
     std::string where_clause() {
@@ -261,9 +275,9 @@ private:
         case 1:
             if (!type_params_.empty()) return type_params_[pick(type_params_.size())] + ": " + bounds(true);
             [[fallthrough]];
-        case 2: return type(false) + ": " + bounds(true);
-        case 3: return "for<'w> &'w " + type(false) + ": " + bounds(true);
-        default: return type(false) + ":";
+        case 2: return before_colon(type(false)) + ": " + bounds(true);
+        case 3: return "for<'w> &'w " + before_colon(type(false)) + ": " + bounds(true);
+        default: return before_colon(type(false)) + ":";
         }
     }
 
@@ -383,7 +397,7 @@ private:
         case 13: return "if let Some(x) = (" + expression() + ") { x } else { 0 }";
         case 14: return match_expression();
         case 15: return "(|x: i64| (x + " + expression() + "))(1)";
-        case 16: return chance() ? "loop { break " + expression() + "; }" : "'l: loop { break 'l 1; }";
+        case 16: return chance() ? "loop { break " + expression() + "; }" : "('l: loop { break 'l 1; })";
         case 17: return "[" + expression() + "; 3][0]";
         case 18: return chance() ? "m!(" + token_soup() + ")" : "m! { " + token_soup() + " }";
         case 19: return "P { x: " + expression() + ", y: 2 }";

@@ -104,7 +104,7 @@ void publish(vexa_result* result, const vexa::Outcome& outcome) noexcept {
 // Should anything still escape the handlers below, noexcept turns it into a
 // clean termination instead of an unwind into the caller's frames.
 void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count, const char* arena,
-                    size_t arena_len, vexa_result* result) noexcept {
+                    size_t arena_len, vexa_result* result, bool as_text) noexcept {
     *result = vexa_result{};
     if (derive >= kRegistrySize) return fail_with(result, nullptr, kUnknownDerive);
     vexa::Outcome* outcome = nullptr;
@@ -113,6 +113,8 @@ void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count,
         result->owner = outcome;
         vexa::Input input(tokens, token_count, arena, arena_len);
         vexa::run_derive(derive, input, *outcome);
+        if (as_text && outcome->status == VEXA_EXPANDED)
+            vexa::fold_call_site_groups(outcome->output.ops(), outcome->source);
         publish(result, *outcome);
     } catch (const std::bad_alloc&) {
         fail_out_of_memory(result, outcome, derive);
@@ -133,7 +135,12 @@ extern "C" const char* vexa_derive_name(size_t derive) {
 
 extern "C" void vexa_expand(size_t derive, const vexa_token* tokens, size_t token_count,
                             const char* arena, size_t arena_len, vexa_result* result) {
-    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result);
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, false);
+}
+
+extern "C" void vexa_expand_text(size_t derive, const vexa_token* tokens, size_t token_count,
+                                 const char* arena, size_t arena_len, vexa_result* result) {
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, true);
 }
 
 extern "C" void vexa_release(vexa_result* result) {

@@ -17,7 +17,10 @@ bool Grammar::outer_attributes(std::vector<Attribute>* out) {
     return true;
 }
 
+// An attribute counts as a nesting level: expressions hold attributes whose
+// values are expressions.
 bool Grammar::attribute(std::vector<Attribute>* out) {
+    if (!descend()) return false;
     Attribute attribute{};
     attribute.pound = pos();
     bump();
@@ -35,6 +38,7 @@ bool Grammar::attribute(std::vector<Attribute>* out) {
     }
     if (!leave_to(close, outer, "`]`")) return false;
     if (out) out->push_back(attribute);
+    ascend();
     return true;
 }
 

@@ -71,3 +71,87 @@ void TokenStream::append(OpsView ops) {
 }
 
 }  // namespace vexa
+
+namespace vexa {
+
+namespace {
+
+constexpr uint32_t kNotFolded = 0;
+
+bool is_call_site_leaf(const Op& op) {
+    return op.span == kCallSite && (op.kind == VEXA_OP_IDENT || op.kind == VEXA_OP_PUNCT || op.kind == VEXA_OP_LITERAL);
+}
+
+// For each open op of a group made only of call-site tokens, the index of
+// its close op; kNotFolded elsewhere. An explicit stack, so nesting depth
+// cannot overflow ours.
+std::vector<uint32_t> call_site_groups(const std::vector<Op>& ops) {
+    std::vector<uint32_t> close_of(ops.size(), kNotFolded);
+    struct Open {
+        uint32_t index;
+        bool call_site;
+    };
+    std::vector<Open> open;
+    for (uint32_t i = 0; i < ops.size(); ++i) {
+        const Op& op = ops[i];
+        if (op.kind == VEXA_OP_OPEN) {
+            open.push_back({i, op.span == kCallSite && op.flag != static_cast<uint8_t>(Delimiter::None)});
+        } else if (op.kind == VEXA_OP_CLOSE && !open.empty()) {
+            Open group = open.back();
+            open.pop_back();
+            if (group.call_site) close_of[group.index] = i;
+            if (!group.call_site && !open.empty()) open.back().call_site = false;
+        } else if (!is_call_site_leaf(op) && !open.empty()) {
+            open.back().call_site = false;
+        }
+    }
+    return close_of;
+}
+
+void append_op_text(std::string& source, const Op& op) {
+    static const char kOpen[] = "({[";
+    static const char kClose[] = ")}]";
+    switch (op.kind) {
+    case VEXA_OP_OPEN: source += kOpen[op.flag]; break;
+    case VEXA_OP_CLOSE: source += kClose[op.flag]; break;
+    case VEXA_OP_IDENT:
+        if (op.flag & VEXA_FLAG_RAW) source += "r#";
+        source.append(op.text, op.text_len);
+        break;
+    default: source.append(op.text, op.text_len); break;
+    }
+}
+
+}  // namespace
+
+void fold_call_site_groups(std::vector<Op>& ops, std::string& source) {
+    std::vector<uint32_t> close_of = call_site_groups(ops);
+    std::vector<size_t> text_starts;
+    size_t kept = 0;
+    for (uint32_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].kind != VEXA_OP_OPEN || close_of[i] == kNotFolded) {
+            ops[kept++] = ops[i];
+            continue;
+        }
+        text_starts.push_back(source.size());
+        for (uint32_t k = i; k <= close_of[i]; ++k) {
+            append_op_text(source, ops[k]);
+            bool joint = ops[k].kind == VEXA_OP_PUNCT && (ops[k].flag & VEXA_FLAG_JOINT);
+            if (k < close_of[i] && !joint) source += ' ';
+        }
+        Op text{};
+        text.kind = VEXA_OP_TEXT;
+        text.span = kCallSite;
+        text.copy = kCallSite;
+        text.text_len = static_cast<uint32_t>(source.size() - text_starts.back());
+        ops[kept++] = text;
+        i = close_of[i];
+    }
+    ops.resize(kept);
+    // The texts point into `source` only now that it has stopped growing.
+    size_t next = 0;
+    for (Op& op : ops)
+        if (op.kind == VEXA_OP_TEXT) op.text = source.data() + text_starts[next++];
+}
+
+}  // namespace vexa

@@ -52,6 +52,11 @@ private:
     std::vector<Op> ops_;
 };
 
+// Replaces each outermost group that holds only call-site tokens (no copy,
+// no other span, no invisible group) by one VEXA_OP_TEXT op holding its
+// source text; the texts are kept in `source`, which must not change after.
+void fold_call_site_groups(std::vector<Op>& ops, std::string& source);
+
 // Texts made during one expansion (decoded attribute values, escaped
 // messages). Ops point into it, so it lives as long as the output.
 class TextStore {

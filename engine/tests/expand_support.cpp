@@ -95,6 +95,11 @@ std::string write_ops(const std::vector<vexa_op>& ops, const LexedSource& input,
                 write_input_tree(w, input, op.copy);
             }
             break;
+        case VEXA_OP_TEXT:
+            // Already in this notation: one space between tokens, a joint
+            // punctuation touching the next; every token at the call site.
+            w.word(text);
+            break;
         }
     }
     return w.take();
@@ -137,6 +142,25 @@ std::string canonical(std::string_view rust) {
     return w.take();
 }
 
+namespace {
+
+// The shim reads vexa_expand_text's answer: it must carry the same tokens.
+// A difference replaces the rendered tokens, so the test comparing them
+// fails and shows both forms.
+void check_text_form(size_t derive, const LexedSource& lexed, Expansion& plain) {
+    vexa_result answer;
+    vexa_expand_text(derive, lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size(),
+                     &answer);
+    std::string tokens;
+    if (answer.status == VEXA_EXPANDED)
+        tokens = render(std::vector<vexa_op>(answer.ops, answer.ops + answer.op_count), lexed);
+    bool same = answer.status == plain.status && tokens == plain.tokens;
+    vexa_release(&answer);
+    if (!same) plain.tokens = "vexa_expand_text answered otherwise: `" + tokens + "` for `" + plain.tokens + "`";
+}
+
+}  // namespace
+
 Expansion expand(std::string_view derive, std::string_view source) {
     Expansion result;
     LexedSource lexed;
@@ -161,6 +185,7 @@ Expansion expand(std::string_view derive, std::string_view source) {
         result.message.assign(answer.message, answer.message_len);
     }
     vexa_release(&answer);
+    check_text_form(index, lexed, result);
     return result;
 }
 

@@ -40,8 +40,8 @@ TEST(Forwarding, WholeExpansionsWithTheDefaultAndAnExplicitImport) {
         Expansion plain = expand(w.derive, "struct Meters(f64);");
         ASSERT_EQ(plain.status, VEXA_EXPANDED) << w.derive << ": " << plain.message;
         EXPECT_EQ(plain.tokens, default_wrapped(w.impl)) << w.derive;
-        Expansion explicit_import = expand(w.derive, "#[vexa_traits = \"num\"] struct Meters(f64);");
-        EXPECT_EQ(explicit_import.tokens, canonical(with_import(w.impl, "num"))) << w.derive;
+        Expansion explicit_import = expand(w.derive, "#[vexa_traits = \"numeric\"] struct Meters(f64);");
+        EXPECT_EQ(explicit_import.tokens, canonical(with_import(w.impl, "numeric"))) << w.derive;
     }
 }
 

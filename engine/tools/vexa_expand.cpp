@@ -40,6 +40,7 @@ const char kHelp[] =
     "         standard input. Other items (fn, impl, use, ...) are skipped; the\n"
     "         items of an inline `mod m { ... }` are expanded too. Text that is\n"
     "         not an item is handed to the derives' parser, which says why.\n"
+    "         Input without any struct, enum or union is an error.\n"
     "\n"
     "Options:\n"
     "  --raw         print each expansion as the token stream it is, on one line\n"
@@ -57,11 +58,12 @@ const char kHelp[] =
     "and the generated Rust, formatted with `rustfmt --edition 2021` when it is\n"
     "on PATH, otherwise with vexa-expand's own layout.\n"
     "\n"
-    "Exit status: 0 when everything expanded; 1 when a derive aborted (its\n"
-    "message on standard error), or the input does not lex or does not parse\n"
-    "as an item (the compile error that the derives return and the line and\n"
-    "column, on standard error); the other expansions are still printed;\n"
-    "2 on a usage error or an unreadable file.\n"
+    "Exit status: 0 when everything expanded. 1 when a derive aborted (its\n"
+    "message on standard error), when the input does not lex or does not parse\n"
+    "as items (the compile error that the derives return, with the line and\n"
+    "column, on standard error), or when it holds no struct, enum or union; the\n"
+    "expansions that succeeded are still printed. 2 on a usage error or an\n"
+    "unreadable file.\n"
     "\n"
     "Examples:\n"
     "  echo 'struct Meters(f64);' | vexa-expand Float\n"
@@ -382,10 +384,8 @@ int run(int argc, char** argv) {
     }
     std::vector<SourceItem> items = cut_items(source);
     if (items.empty()) {
-        // No struct, enum or union: the parser says what the text is instead.
-        SourceItem whole;
-        whole.end = static_cast<uint32_t>(source.tokens.size());
-        items.push_back(whole);
+        std::fprintf(stderr, "error: %s holds no struct, enum or union\n", shown_name.c_str());
+        return 1;
     }
     Expander expander(options, source, reporter);
     bool ok = true;
@@ -393,7 +393,7 @@ int run(int argc, char** argv) {
 
     std::string out = expander.document();
     std::string formatted;
-    // rustfmt drops comments inside paths (`num /* span of 1:17 */ ::Zero`),
+    // rustfmt drops comments inside paths (`numeric /* span of 1:17 */ ::Zero`),
     // so the marks of --spans keep the own layout.
     if (!options.raw && !options.spans && options.use_rustfmt && !out.empty()) {
         if (rustfmt(out, formatted)) {

@@ -33,9 +33,12 @@ std::vector<Piece> pieces_of(const vexa_op* ops, size_t count, const LexedSource
         return spans && span != VEXA_CALL_SITE ? "/* span of " + location_of(source, offset + span) + " */"
                                                : std::string();
     };
+    uint32_t run_start = 0, run_end = UINT32_MAX;  // the input records of the current run of copies
+    size_t marked_piece = SIZE_MAX;                // the piece that holds the run's mark
     for (size_t k = 0; k < count; ++k) {
         const vexa_op& op = ops[k];
         std::string_view text(op.text, op.text_len);
+        if (op.kind != VEXA_OP_COPY) run_end = UINT32_MAX;
         switch (op.kind) {
         case VEXA_OP_IDENT: out.push_back({VEXA_TOKEN_IDENT, op.flag, text, false, span_mark(op.span)}); break;
         case VEXA_OP_PUNCT: out.push_back({VEXA_TOKEN_PUNCT, op.flag, text, false, span_mark(op.span)}); break;
@@ -44,7 +47,11 @@ std::vector<Piece> pieces_of(const vexa_op* ops, size_t count, const LexedSource
         case VEXA_OP_CLOSE: out.push_back({VEXA_TOKEN_GROUP_CLOSE, op.flag, {}, false, {}}); break;
         case VEXA_OP_COPY: {
             // The input tree at `copy`: one record, or a group up to its close.
+            // Copies of adjacent trees (the tokens of one type) share one mark.
             uint32_t i = offset + op.copy;
+            const bool continues_run = run_end == i && marked_piece < out.size();
+            if (continues_run) out[marked_piece].mark.clear();
+            else run_start = i;
             size_t depth = 0;
             do {
                 const vexa_token& t = source.tokens.at(i);
@@ -54,8 +61,12 @@ std::vector<Piece> pieces_of(const vexa_op* ops, size_t count, const LexedSource
                 if (t.kind == VEXA_TOKEN_GROUP_CLOSE) --depth;
                 ++i;
             } while (depth > 0);
-            if (spans) out.back().mark = "/* from " + location_of(source, offset + op.copy) + " */";
-            break;
+            if (spans) {
+                out.back().mark = "/* from " + location_of(source, run_start) + " */";
+                marked_piece = out.size() - 1;
+            }
+            run_end = i;
+            continue;
         }
         default: break;
         }
@@ -245,7 +256,6 @@ public:
         if (lines_ && !out_.empty()) at_line_start_ = true;
     }
     void indent(int by) { indent_ += by; }
-    bool lines() const { return lines_; }
     std::string take() { return std::move(out_); }
 
 private:
@@ -292,8 +302,9 @@ std::string write_units(const std::vector<Unit>& units, bool lines) {
                 w.indent(-1);
                 w.newline();
                 w.put(u, previous);
-                const bool stays = next && ((next->kind == Unit::Operator && (next->text == ";" || next->text == ",")) ||
-                                            next->kind == Unit::Close || (next->kind == Unit::Word && next->text == "else"));
+                // `};`, `},`, `})` and `} else` stay on the line.
+                const bool stays = next && (is_op(*next, ";") || is_op(*next, ",") || next->kind == Unit::Close ||
+                                            (next->kind == Unit::Word && next->text == "else"));
                 if (!stays) w.newline();
             } else {
                 w.put(u, previous);

@@ -15,6 +15,32 @@
 //! No trait has a supertrait other than `Sized`, so a newtype gets any of them
 //! by defining exactly the trait's required items.
 //!
+//! ```
+//! use vexa_traits::{Float, FromPrimitive, ToPrimitive, Zero};
+//!
+//! // Generic code over the primitives: one function for f32 and f64.
+//! fn norm<T: Float + Zero + Copy>(values: &[T]) -> T {
+//!     values.iter().fold(T::zero(), |sum, &v| sum.hypot(v))
+//! }
+//!
+//! assert_eq!(norm(&[3.0f64, 4.0]), 5.0);
+//! assert_eq!(norm(&[5.0f32, 12.0]), 13.0);
+//! assert_eq!(300i32.to_u8(), None);
+//! assert_eq!(<u8 as FromPrimitive>::from_f64(2.9), Some(2));
+//! ```
+//!
+//! # Deriving
+//!
+//! The crate `vexa_derive` derives these traits for newtypes (and the two
+//! conversions for unitary enums), forwarding every method to the inner type:
+//!
+//! ```text
+//! use vexa_derive::{Float, Zero};
+//!
+//! #[derive(Zero, Float, Clone, Copy, PartialEq, PartialOrd)]
+//! struct Meters(f64);
+//! ```
+//!
 //! # Conversions
 //!
 //! Every conversion between primitives is checked and returns `None` rather

@@ -51,7 +51,8 @@ enum vexa_op_kind {
     VEXA_OP_LITERAL = 2, /* source text of one literal, span */
     VEXA_OP_OPEN = 3,    /* flag delimiter, span of the whole group */
     VEXA_OP_CLOSE = 4,   /* flag delimiter; ends the innermost open group */
-    VEXA_OP_COPY = 5     /* the input token tree at index `copy` */
+    VEXA_OP_COPY = 5,    /* the input token tree at index `copy` */
+    VEXA_OP_TEXT = 6     /* vexa_expand_text only: one group, as source text */
 };
 
 /* A span is the call-site span or the span of input token `span`. */
@@ -91,6 +92,16 @@ const char *vexa_derive_name(size_t derive);
  * the output may point into `arena`, which must outlive that reading. */
 void vexa_expand(size_t derive, const vexa_token *tokens, size_t token_count,
                  const char *arena, size_t arena_len, vexa_result *result);
+
+/* As vexa_expand, but each outermost group whose tokens all have the
+ * call-site span, that holds no copy and no invisible group, comes back as
+ * one VEXA_OP_TEXT op instead of its ops: its source text, which
+ * TokenStream::from_str reads back as that one group with call-site spans.
+ * Tokens are separated by one space; a joint punctuation touches the next
+ * token, so the text keeps Joint and Alone spacing. The texts of all TEXT
+ * ops of one result, joined by spaces, read back as those groups in order. */
+void vexa_expand_text(size_t derive, const vexa_token *tokens, size_t token_count,
+                      const char *arena, size_t arena_len, vexa_result *result);
 
 void vexa_release(vexa_result *result);
 

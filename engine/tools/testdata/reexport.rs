@@ -1,2 +1,2 @@
-#[vexa_traits = "num"]
+#[vexa_traits = "numeric"]
 struct Meters(f64);

@@ -2,7 +2,7 @@
 use vexa_derive::VexaOps;
 
 #[derive(VexaOps)]
-#[vexa_traits = "num"]
+#[vexa_traits = "numeric"]
 struct Meters(f64);
 
 fn main() {}

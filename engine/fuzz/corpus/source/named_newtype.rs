@@ -1,0 +1,1 @@
+struct Named { inner: u8 }
