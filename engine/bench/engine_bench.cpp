@@ -116,28 +116,35 @@ void register_growth() {
     })->RangeMultiplier(4)->Range(1, 1024)->Complexity(benchmark::oN);
 }
 
+using ExpandEntry = void (*)(size_t, const vexa_token*, size_t, const char*, size_t, vexa_result*);
+
+// The whole user crate, through `entry`: vexa_expand, or vexa_expand_text
+// as the shim calls it.
 void register_mix(const char* path) {
     auto items = std::make_shared<std::vector<vexa::bench::MixItem>>(vexa::bench::read_mix(path));
-    std::string label = "mix/" + std::to_string(items->size()) + "_items";
-    benchmark::RegisterBenchmark(label.c_str(), [items](benchmark::State& state) {
-        size_t tokens = 0, invocations = 0;
-        for (const auto& item : *items)
-            for (size_t d : item.derives) {
-                tokens += expand_once(d, item.tokens);
-                ++invocations;
-            }
-        for (auto _ : state)
-            for (const auto& item : *items)
-                for (size_t d : item.derives) {
-                    const LexedSource& in = item.tokens;
-                    vexa_result result;
-                    vexa_expand(d, in.tokens.data(), in.tokens.size(), in.arena.data(), in.arena.size(), &result);
-                    benchmark::DoNotOptimize(result.op_count);
-                    vexa_release(&result);
-                }
-        state.counters["invocations"] = static_cast<double>(invocations);
-        set_counters(state, tokens);
-    })->Unit(benchmark::kMillisecond);
+    size_t tokens = 0, invocations = 0;
+    for (const auto& item : *items)
+        for (size_t d : item.derives) {
+            tokens += expand_once(d, item.tokens);
+            ++invocations;
+        }
+    const std::pair<const char*, ExpandEntry> entries[] = {{"ops", vexa_expand}, {"text", vexa_expand_text}};
+    for (const auto& [form, entry] : entries) {
+        std::string label = "mix/" + std::to_string(items->size()) + "_items/" + form;
+        benchmark::RegisterBenchmark(label.c_str(), [items, entry = entry, tokens, invocations](benchmark::State& state) {
+            for (auto _ : state)
+                for (const auto& item : *items)
+                    for (size_t d : item.derives) {
+                        const LexedSource& in = item.tokens;
+                        vexa_result result;
+                        entry(d, in.tokens.data(), in.tokens.size(), in.arena.data(), in.arena.size(), &result);
+                        benchmark::DoNotOptimize(result.op_count);
+                        vexa_release(&result);
+                    }
+            state.counters["invocations"] = static_cast<double>(invocations);
+            set_counters(state, tokens);
+        })->Unit(benchmark::kMillisecond);
+    }
 }
 
 }  // namespace

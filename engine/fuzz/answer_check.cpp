@@ -33,6 +33,23 @@ bool is_one_literal(std::string_view text) {
     return lex(text, lexed, error) && lexed.tokens.size() == 1 && lexed.tokens[0].kind == VEXA_TOKEN_LITERAL;
 }
 
+// The records of a TEXT op, which must be exactly one group.
+LexedSource lex_text_op(const vexa_op& op) {
+    LexedSource lexed;
+    LexError error;
+    if (!lex(text_of(op), lexed, error)) finding("TEXT op does not lex: " + error.message);
+    size_t depth = 0;
+    for (size_t i = 0; i < lexed.tokens.size(); ++i) {
+        uint8_t kind = lexed.tokens[i].kind;
+        if (kind == VEXA_TOKEN_GROUP_OPEN) ++depth;
+        if (kind == VEXA_TOKEN_GROUP_CLOSE) --depth;
+        if (depth == 0 && i + 1 < lexed.tokens.size()) finding("TEXT op is more than one group");
+        if (i == 0 && kind != VEXA_TOKEN_GROUP_OPEN) finding("TEXT op is no group");
+    }
+    if (lexed.tokens.empty()) finding("empty TEXT op");
+    return lexed;
+}
+
 void check_index(const Request& request, uint32_t index, const char* what) {
     if (index != VEXA_CALL_SITE && index >= request.count) finding(std::string(what) + " past the records");
 }
@@ -57,7 +74,7 @@ void check_new_token(const vexa_op& op) {
     }
 }
 
-void check_ops(const Request& request, const vexa_result& answer) {
+void check_ops(const Request& request, const vexa_result& answer, Entry entry) {
     if (answer.op_count > 0 && !answer.ops) finding("op count without ops");
     std::vector<uint8_t> open;
     for (size_t i = 0; i < answer.op_count; ++i) {
@@ -82,6 +99,11 @@ void check_ops(const Request& request, const vexa_result& answer) {
             if (op.copy >= request.count) finding("copy op past the records");
             if (request.tokens[op.copy].kind == VEXA_TOKEN_GROUP_CLOSE) finding("copy op of a close record");
             break;
+        case VEXA_OP_TEXT:
+            if (entry != Entry::Text) finding("TEXT op from vexa_expand");
+            if (!is_valid_utf8(text_of(op))) finding("TEXT op is not UTF-8");
+            lex_text_op(op);
+            break;
         default:
             finding("unknown op kind " + std::to_string(op.kind));
         }
@@ -98,6 +120,51 @@ void check_message(const Request& request, const vexa_result& answer) {
     std::string name = std::string("`") + vexa_derive_name(request.derive) + "`";
     if (message.find(name) == std::string_view::npos)
         finding("internal error not naming the derive: " + std::string(message));
+}
+
+// A record of a TEXT op against the op it replaced.
+bool same_token(const LexedSource& lexed, size_t i, const vexa_op& op) {
+    const vexa_token& t = lexed.tokens[i];
+    std::string_view text(lexed.arena.data() + t.text_offset, t.text_len);
+    if (op.span != VEXA_CALL_SITE) return false;
+    switch (t.kind) {
+    case VEXA_TOKEN_GROUP_OPEN: return op.kind == VEXA_OP_OPEN && op.flag == t.flag;
+    case VEXA_TOKEN_GROUP_CLOSE: return op.kind == VEXA_OP_CLOSE && op.flag == t.flag;
+    case VEXA_TOKEN_IDENT: return op.kind == VEXA_OP_IDENT && (op.flag & VEXA_FLAG_RAW) == t.flag && text == text_of(op);
+    case VEXA_TOKEN_PUNCT: return op.kind == VEXA_OP_PUNCT && (op.flag & VEXA_FLAG_JOINT) == t.flag && text == text_of(op);
+    case VEXA_TOKEN_LITERAL: return op.kind == VEXA_OP_LITERAL && text == text_of(op);
+    }
+    return false;
+}
+
+bool same_op(const vexa_op& a, const vexa_op& b) {
+    return a.kind == b.kind && a.flag == b.flag && a.span == b.span && a.copy == b.copy && text_of(a) == text_of(b);
+}
+
+void check_same_answer(const vexa_result& ops, const vexa_result& text) {
+    if (ops.status != text.status) finding("the two entries answered different statuses");
+    if (std::string_view(ops.message ? ops.message : "", ops.message_len) !=
+        std::string_view(text.message ? text.message : "", text.message_len))
+        finding("the two entries answered different messages");
+    size_t p = 0;
+    for (size_t i = 0; i < text.op_count; ++i) {
+        const vexa_op& op = text.ops[i];
+        if (op.kind != VEXA_OP_TEXT) {
+            if (p >= ops.op_count || !same_op(op, ops.ops[p])) finding("text entry op " + std::to_string(i) + " differs");
+            ++p;
+            continue;
+        }
+        LexedSource lexed = lex_text_op(op);
+        for (size_t k = 0; k < lexed.tokens.size(); ++k, ++p)
+            if (p >= ops.op_count || !same_token(lexed, k, ops.ops[p]))
+                finding("TEXT op " + std::to_string(i) + " reads back other tokens: " + std::string(text_of(op)));
+    }
+    if (p != ops.op_count) finding("text entry answered fewer ops");
+}
+
+void release_checked(vexa_result& answer) {
+    vexa_release(&answer);
+    if (answer.owner || answer.ops || answer.message) finding("release left the result filled");
 }
 
 }  // namespace
@@ -137,11 +204,11 @@ bool is_well_formed(const Request& request) {
     return open.empty();
 }
 
-void check_answer(const Request& request, const vexa_result& answer) {
+void check_answer(const Request& request, const vexa_result& answer, Entry entry) {
     switch (answer.status) {
     case VEXA_EXPANDED:
         if (request.derive >= vexa_derive_count()) finding("expanded an unknown derive");
-        check_ops(request, answer);
+        check_ops(request, answer, entry);
         break;
     case VEXA_ABORTED:
     case VEXA_INTERNAL_ERROR:
@@ -155,14 +222,19 @@ void check_answer(const Request& request, const vexa_result& answer) {
 }
 
 int expand_checked(const Request& request, const std::function<void(const vexa_result&)>& inspect) {
-    vexa_result answer;
-    std::memset(&answer, 0xA5, sizeof answer);  // vexa_expand must fill every field
-    vexa_expand(request.derive, request.tokens, request.count, request.arena, request.arena_len, &answer);
-    check_answer(request, answer);
-    if (inspect) inspect(answer);
-    int status = answer.status;
-    vexa_release(&answer);
-    if (answer.owner || answer.ops || answer.message) finding("release left the result filled");
+    vexa_result ops;
+    vexa_result text;
+    std::memset(&ops, 0xA5, sizeof ops);  // each entry must fill every field
+    std::memset(&text, 0xA5, sizeof text);
+    vexa_expand(request.derive, request.tokens, request.count, request.arena, request.arena_len, &ops);
+    check_answer(request, ops, Entry::Ops);
+    vexa_expand_text(request.derive, request.tokens, request.count, request.arena, request.arena_len, &text);
+    check_answer(request, text, Entry::Text);
+    check_same_answer(ops, text);
+    if (inspect) inspect(ops);
+    int status = ops.status;
+    release_checked(ops);
+    release_checked(text);
     return status;
 }
 

@@ -26,16 +26,21 @@ struct Request {
 // are valid UTF-8: the least the engine must see before it accepts them.
 bool is_well_formed(const Request& request);
 
+// Which entry answered: vexa_expand, or vexa_expand_text with its TEXT ops.
+enum class Entry { Ops, Text };
+
 // Finds a fault unless the answer is: a known status; for an expansion, ops
 // that form balanced groups, copy and point at records that exist, and whose
 // new tokens are identifiers, single punctuation characters and single
-// literals; for a failure, no ops and a non-empty UTF-8 message, naming the
-// derive when the derive exists. Reads every text, so the sanitizer sees a
-// dangling one.
-void check_answer(const Request& request, const vexa_result& answer);
+// literals, and whose TEXT ops each lex as one group; for a failure, no ops
+// and a non-empty UTF-8 message, naming the derive when the derive exists.
+// Reads every text, so the sanitizer sees a dangling one.
+void check_answer(const Request& request, const vexa_result& answer, Entry entry);
 
-// Runs the request, checks the answer, lets `inspect` read it, releases it,
-// and returns its status.
+// Runs the request through both entries, checks each answer, and that the
+// text entry says the same as the other: the same status and message, and
+// each TEXT op lexes as exactly the tokens of the group it stands for. Lets
+// `inspect` read the ops answer, releases both, and returns the status.
 int expand_checked(const Request& request, const std::function<void(const vexa_result&)>& inspect = {});
 
 }  // namespace vexa::fuzzing

@@ -65,7 +65,7 @@ struct ConversionDerive {
     const Conversion* conversions;
     const Template& newtype_impl;
     const Template& newtype_method;
-    TokenStream (*enum_impl)(const DeriveInput&, Bindings&);
+    void (*enum_impl)(TokenStream& out, const DeriveInput&, Bindings&);
 };
 
 [[noreturn]] void refuse_shape(const DeriveInput& input, const char* trait_name) {
@@ -80,51 +80,54 @@ struct ConversionDerive {
                     " is either struct or tuple");
 }
 
-// One stream of `piece`s, one per variant, after checking that every variant
-// is a unit variant.
-TokenStream per_variant(const DeriveInput& input, const char* trait_name, const Template& piece,
-                        Bindings& b) {
+void check_unit_variants(const DeriveInput& input, const char* trait_name) {
     for (const Variant& v : input.item.variants)
         if (v.fields.kind != FieldsKind::Unit) refuse_variant(input, trait_name, v);
-    TokenStream out;
+}
+
+// One `piece` per variant.
+void emit_per_variant(TokenStream& out, const DeriveInput& input, const Template& piece, Bindings& b) {
+    out.reserve_more(input.item.variants.size() * piece.size() + 64);
     for (const Variant& v : input.item.variants) {
         Op variant = copy_op(v.name);
         emit(out, piece, b.set(Slot::Variant, variant));
     }
-    return out;
 }
 
-TokenStream from_enum_impl(const DeriveInput& input, Bindings& b) {
-    TokenStream clauses = per_variant(input, "FromPrimitive", kFromClause, b);
+void from_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
+    check_unit_variants(input, "FromPrimitive");
     Op param = ident_op(input.item.variants.empty() ? "_" : "n");
-    TokenStream out;
-    emit(out, kFromEnumImpl, b.set(Slot::Clauses, clauses).set(Slot::Param, param));
-    return out;
+    b.set(Slot::Param, param);
+    kFromEnumImpl.emit_before(out, b, Slot::Clauses);
+    emit_per_variant(out, input, kFromClause, b);
+    kFromEnumImpl.emit_after(out, b, Slot::Clauses);
 }
 
-TokenStream to_enum_impl(const DeriveInput& input, Bindings& b) {
-    TokenStream arms = per_variant(input, "ToPrimitive", kToArm, b);
-    TokenStream body;
-    emit(body, input.item.variants.empty() ? kToEmptyBody : kToBody, b.set(Slot::Arms, arms));
-    TokenStream out;
-    emit(out, kToEnumImpl, b.set(Slot::Body, body));
-    return out;
+void to_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
+    check_unit_variants(input, "ToPrimitive");
+    kToEnumImpl.emit_before(out, b, Slot::Body);
+    if (input.item.variants.empty()) {
+        emit(out, kToEmptyBody, b);
+    } else {
+        kToBody.emit_before(out, b, Slot::Arms);
+        emit_per_variant(out, input, kToArm, b);
+        kToBody.emit_after(out, b, Slot::Arms);
+    }
+    kToEnumImpl.emit_after(out, b, Slot::Body);
 }
 
-TokenStream newtype_impl(const ConversionDerive& derive, TokenRange inner_type, const DeriveInput& input,
-                         Bindings& b) {
+void newtype_impl(TokenStream& out, const ConversionDerive& derive, TokenRange inner_type,
+                  const DeriveInput& input, Bindings& b) {
     TokenStream inner;
     inner.copy_range(input.tokens, inner_type);
     b.set(Slot::Inner, inner);
-    TokenStream body;
+    derive.newtype_impl.emit_before(out, b, Slot::Body);
     for (size_t k = 0; k < 14; ++k) {
         Op method = ident_op(derive.conversions[k].method);
         Op prim = ident_op(derive.conversions[k].prim);
-        emit(body, derive.newtype_method, b.set(Slot::Method, method).set(Slot::Prim, prim));
+        emit(out, derive.newtype_method, b.set(Slot::Method, method).set(Slot::Prim, prim));
     }
-    TokenStream out;
-    emit(out, derive.newtype_impl, b.set(Slot::Body, body));
-    return out;
+    derive.newtype_impl.emit_after(out, b, Slot::Body);
 }
 
 TokenStream expand_conversion(const DeriveInput& input, const ConversionDerive& derive) {
@@ -133,9 +136,15 @@ TokenStream expand_conversion(const DeriveInput& input, const ConversionDerive& 
     Op name = copy_op(input.item.name);
     Bindings b;
     b.set(Slot::Name, name).set(Slot::Import, traits.view());
-    if (inner) return traits.wrap(newtype_impl(derive, *inner, input, b));
-    if (input.item.kind != DataKind::Enum) refuse_shape(input, derive.trait_name);
-    return traits.wrap(derive.enum_impl(input, b));
+    if (!inner && input.item.kind != DataKind::Enum) refuse_shape(input, derive.trait_name);
+    TokenStream out;
+    traits.open_wrapper(out);
+    if (inner)
+        newtype_impl(out, derive, *inner, input, b);
+    else
+        derive.enum_impl(out, input, b);
+    traits.close_wrapper(out);
+    return out;
 }
 
 const ConversionDerive kFromPrimitive{"FromPrimitive", kFromConversions, kFromNewtypeImpl,

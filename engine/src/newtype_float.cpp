@@ -123,17 +123,17 @@ constexpr Method kMethods[] = {
 static_assert(sizeof(kMethods) / sizeof(kMethods[0]) == 57, "Float has 57 methods");
 
 void emit_float_impl(TokenStream& out, const Bindings& newtype) {
-    TokenStream body;
-    body.reserve(57 * 40);
     Bindings b = newtype;
+    out.reserve_more(sizeof(kMethods) / sizeof(kMethods[0]) * kForms[TwoOperand].size() + 64);
+    kFloatImpl.emit_before(out, b, Slot::Body);
     for (const Method& m : kMethods) {
         Op method = ident_op(m.name);
         Op arg = ident_op(m.arg ? m.arg : "");
         b.set(Slot::Method, method);
         if (m.arg) b.set(Slot::Arg, arg);
-        emit(body, kForms[m.form], b);
+        emit(out, kForms[m.form], b);
     }
-    emit(out, kFloatImpl, Bindings(newtype).set(Slot::Body, body));
+    kFloatImpl.emit_after(out, b, Slot::Body);
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ TokenStream expand_forwarding(const DeriveInput& input, BuildImpl build) {
     VexaTraits traits(input);
     Bindings b = newtype.bindings();
     b.set(Slot::Import, traits.view());
-    TokenStream impl;
-    build(impl, b);
-    return traits.wrap(std::move(impl));
+    TokenStream out;
+    traits.open_wrapper(out);
+    build(out, b);
+    traits.close_wrapper(out);
+    return out;
 }
 
 namespace {
@@ -105,9 +107,11 @@ TokenStream expand_vexa_cast(const DeriveInput& input) {
 TokenStream expand_unsigned(const DeriveInput& input) {
     VexaTraits traits(input);
     Op name = copy_op(input.item.name);
-    TokenStream impl;
-    emit(impl, kUnsigned, Bindings().set(Slot::Import, traits.view()).set(Slot::Name, name));
-    return traits.wrap(std::move(impl));
+    TokenStream out;
+    traits.open_wrapper(out);
+    emit(out, kUnsigned, Bindings().set(Slot::Import, traits.view()).set(Slot::Name, name));
+    traits.close_wrapper(out);
+    return out;
 }
 
 TokenStream expand_vexa_ops(const DeriveInput& input) {

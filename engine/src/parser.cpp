@@ -69,7 +69,8 @@ bool Grammar::struct_body() {
 bool Grammar::enum_body() {
     if (is_punct('<') && !generic_params()) return false;
     if (!where_clause()) return false;
-    if (!is_group(Delimiter::Brace)) return expected(is_word(Keyword::Where) ? "`{`" : "`where` or `{`");
+    if (!is_group(Delimiter::Brace))
+        return expected(is_word(Keyword::Where) ? "`{`" : "`where` or `{`");
     TokenIndex outer = enter();
     while (!at_end()) {
         if (!variant()) return false;
@@ -155,7 +156,8 @@ bool Grammar::tuple_field() {
 
 // `unsafe` before a field, unless it begins a type such as `unsafe fn()`.
 bool Grammar::unsafe_field_marker() {
-    if (is_word(Keyword::Unsafe) && !is_word_at(pos() + 1, Keyword::Fn) && !is_word_at(pos() + 1, Keyword::Extern))
+    if (is_word(Keyword::Unsafe) && !is_word_at(pos() + 1, Keyword::Fn) &&
+        !is_word_at(pos() + 1, Keyword::Extern))
         bump();
     return true;
 }

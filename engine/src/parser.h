@@ -18,8 +18,8 @@ struct ParseMessage {
 
 struct ParseOutcome {
     bool ok = false;
-    Item item;                          // when ok
-    std::vector<ParseMessage> errors;   // when not ok; at least one
+    Item item;                         // when ok
+    std::vector<ParseMessage> errors;  // when not ok; at least one
 };
 
 // Parses the whole input as exactly one item. Never throws on bad input and

@@ -7,9 +7,8 @@ namespace vexa {
 bool Grammar::outer_attributes(std::vector<Attribute>* out) {
     while (is_punct('#')) {
         if (is_punct_at(pos() + 1, '!')) {
-            TokenIndex end = is_group_at(pos() + 2, Delimiter::Bracket)
-                                 ? input_.close_of(pos() + 2)
-                                 : pos() + 1;
+            TokenIndex end =
+                is_group_at(pos() + 2, Delimiter::Bracket) ? input_.close_of(pos() + 2) : pos() + 1;
             return fail("an inner attribute is not permitted in this context", pos(), end);
         }
         if (!attribute(out)) return false;

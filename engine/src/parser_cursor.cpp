@@ -33,8 +33,7 @@ const char* open_text(Delimiter d) {
 
 }  // namespace
 
-Cursor::Cursor(const Input& input)
-    : input_(input), end_(static_cast<TokenIndex>(input.size())) {}
+Cursor::Cursor(const Input& input) : input_(input), end_(static_cast<TokenIndex>(input.size())) {}
 
 bool Cursor::is_op_at(TokenIndex i, const char* op) const {
     for (; *op; ++op, ++i) {
@@ -44,9 +43,9 @@ bool Cursor::is_op_at(TokenIndex i, const char* op) const {
     return true;
 }
 
-bool Cursor::is_punct_at(TokenIndex i, char c) const {
-    return i < end_ && input_.is_punct(i, c);
-}
+bool Cursor::is_punct_at(TokenIndex i, char c) const { return i < end_ && input_.is_punct(i, c); }
+
+char Cursor::punct_char() const { return at(pos_, TokenKind::Punct) ? input_.text(pos_)[0] : '\0'; }
 
 bool Cursor::is_macro_bang() const {
     if (!is_punct('!') || is_op("!=")) return false;
@@ -99,8 +98,7 @@ bool Cursor::leave_to(TokenIndex close, TokenIndex outer_end, const char* closer
 bool Cursor::descend() {
     if (++depth_ <= kMaxNesting) return true;
     TokenIndex at_token = pos_ < input_.size() ? pos_ : kCallSite;
-    return record("nesting deeper than " + std::to_string(kMaxNesting) +
-                      " levels is not supported",
+    return record("nesting deeper than " + std::to_string(kMaxNesting) + " levels is not supported",
                   at_token, at_token);
 }
 
@@ -129,7 +127,7 @@ bool Cursor::expected(const char* what) {
 
 std::string Cursor::describe(TokenIndex& start, TokenIndex& end) const {
     if (at_end()) {
-        if (end_ < input_.size() && input_.delimiter(end_) != Delimiter::None) {
+        if (end_ < input_.size()) {  // the close record of the current group
             start = end = end_;
             return close_text(input_.delimiter(end_));
         }
@@ -158,14 +156,9 @@ std::string Cursor::describe(TokenIndex& start, TokenIndex& end) const {
         }
         quoted += input_.text(pos_);
         break;
-    case TokenKind::Literal:
-        quoted += input_.text(pos_);
-        break;
-    case TokenKind::Open:
-        end = input_.close_of(pos_);
-        return open_text(input_.delimiter(pos_));
-    case TokenKind::Close:
-        return close_text(input_.delimiter(pos_));
+    case TokenKind::Literal: quoted += input_.text(pos_); break;
+    case TokenKind::Open: end = input_.close_of(pos_); return open_text(input_.delimiter(pos_));
+    case TokenKind::Close: return close_text(input_.delimiter(pos_));
     }
     return quoted + "`";
 }

@@ -21,7 +21,7 @@ class Cursor {
 public:
     explicit Cursor(const Input& input);
 
-    bool failed() const { return failed_; }
+    // The first error; meaningful once a rule has returned false.
     const ParseMessage& error() const { return error_; }
 
 protected:
@@ -47,6 +47,8 @@ protected:
     bool is_word_at(TokenIndex i, Keyword k) const { return keyword_at(i) == k; }
     // The character `c`, whatever follows it.
     bool is_punct(char c) const { return is_punct_at(pos_, c); }
+    // The character of the punctuation at the cursor, or '\0'.
+    char punct_char() const;
     bool is_punct_at(TokenIndex i, char c) const;
     // The character `c` as a token of its own, not the start of a compound
     // operator (`:` but not `::`, `=` but not `==` or `=>`).

@@ -34,39 +34,54 @@ enum Precedence : int {
 // Longest first, so the first match is the operator rustc's lexer would
 // have made. The kNotBinary entries end an expression.
 constexpr BinaryOperator kOperators[] = {
-    {"<<=", 3, kAssign}, {">>=", 3, kAssign}, {"...", 3, kNotBinary}, {"..=", 3, kRange},
-    {"=>", 2, kNotBinary}, {"->", 2, kNotBinary}, {"::", 2, kNotBinary}, {"==", 2, kCompare},
-    {"!=", 2, kCompare}, {"<=", 2, kCompare}, {">=", 2, kCompare}, {"&&", 2, kAnd},
-    {"||", 2, kOr}, {"<<", 2, kShift}, {">>", 2, kShift}, {"+=", 2, kAssign},
-    {"-=", 2, kAssign}, {"*=", 2, kAssign}, {"/=", 2, kAssign}, {"%=", 2, kAssign},
-    {"^=", 2, kAssign}, {"&=", 2, kAssign}, {"|=", 2, kAssign}, {"..", 2, kRange},
-    {"=", 1, kAssign}, {"<", 1, kCompare}, {">", 1, kCompare}, {"+", 1, kSum},
-    {"-", 1, kSum}, {"*", 1, kProduct}, {"/", 1, kProduct}, {"%", 1, kProduct},
-    {"^", 1, kBitXor}, {"&", 1, kBitAnd}, {"|", 1, kBitOr},
+    {"<<=", 3, kAssign},   {">>=", 3, kAssign},   {"...", 3, kNotBinary}, {"..=", 3, kRange},
+    {"=>", 2, kNotBinary}, {"->", 2, kNotBinary}, {"::", 2, kNotBinary},  {"==", 2, kCompare},
+    {"!=", 2, kCompare},   {"<=", 2, kCompare},   {">=", 2, kCompare},    {"&&", 2, kAnd},
+    {"||", 2, kOr},        {"<<", 2, kShift},     {">>", 2, kShift},      {"+=", 2, kAssign},
+    {"-=", 2, kAssign},    {"*=", 2, kAssign},    {"/=", 2, kAssign},     {"%=", 2, kAssign},
+    {"^=", 2, kAssign},    {"&=", 2, kAssign},    {"|=", 2, kAssign},     {"..", 2, kRange},
+    {"=", 1, kAssign},     {"<", 1, kCompare},    {">", 1, kCompare},     {"+", 1, kSum},
+    {"-", 1, kSum},        {"*", 1, kProduct},    {"/", 1, kProduct},     {"%", 1, kProduct},
+    {"^", 1, kBitXor},     {"&", 1, kBitAnd},     {"|", 1, kBitOr},
 };
 
 // Reserved words that may begin an expression.
 bool begins_expression(Keyword k) {
     switch (k) {
-    case Keyword::Become: case Keyword::Break: case Keyword::Const: case Keyword::Continue:
-    case Keyword::Crate: case Keyword::False: case Keyword::For: case Keyword::If:
-    case Keyword::Let: case Keyword::Loop: case Keyword::Match: case Keyword::Move:
-    case Keyword::Return: case Keyword::SelfValue: case Keyword::SelfType: case Keyword::Static:
-    case Keyword::Super: case Keyword::True: case Keyword::Unsafe: case Keyword::While:
-    case Keyword::Yield: case Keyword::Underscore: case Keyword::DollarCrate:
-        return true;
-    default:
-        return false;
+    case Keyword::Become:
+    case Keyword::Break:
+    case Keyword::Const:
+    case Keyword::Continue:
+    case Keyword::Crate:
+    case Keyword::False:
+    case Keyword::For:
+    case Keyword::If:
+    case Keyword::Let:
+    case Keyword::Loop:
+    case Keyword::Match:
+    case Keyword::Move:
+    case Keyword::Return:
+    case Keyword::SelfValue:
+    case Keyword::SelfType:
+    case Keyword::Static:
+    case Keyword::Super:
+    case Keyword::True:
+    case Keyword::Unsafe:
+    case Keyword::While:
+    case Keyword::Yield:
+    case Keyword::Underscore:
+    case Keyword::DollarCrate: return true;
+    default: return false;
     }
 }
 
 }  // namespace
 
 const BinaryOperator* Grammar::binary_operator() const {
-    if (!at_end() && input_.kind(pos()) == TokenKind::Punct) {
-        for (const BinaryOperator& op : kOperators)
-            if (is_op(op.text)) return &op;
-    }
+    char first = punct_char();
+    if (first == '\0') return nullptr;
+    for (const BinaryOperator& op : kOperators)
+        if (op.text[0] == first && is_op(op.text)) return &op;
     return nullptr;
 }
 
@@ -74,7 +89,8 @@ bool Grammar::parse_expr(unsigned flags) { return expr_with_precedence(kAssign, 
 
 bool Grammar::expr_with_precedence(int min_precedence, unsigned flags) {
     if (!descend()) return false;
-    if (is_op("..=") || is_op("..")) {  // `..`, `..end`, `..=end`
+    bool after_range = is_op("..");  // `..`, `..end`, `..=end`
+    if (after_range) {
         bool inclusive = is_op("..=");
         bump(inclusive ? 3 : 2);
         if (inclusive || can_begin_expr(flags)) {
@@ -83,7 +99,6 @@ bool Grammar::expr_with_precedence(int min_precedence, unsigned flags) {
     } else if (!prefix_expr(flags)) {
         return false;
     }
-    bool after_range = false;
     for (;;) {
         if (is_word(Keyword::As)) {
             if (kCast < min_precedence) break;
@@ -194,12 +209,8 @@ Grammar::KeywordExpr Grammar::keyword_expr(unsigned flags) {
     case Keyword::Break:
     case Keyword::Continue:
     case Keyword::Yield:
-    case Keyword::Become:
-        ok = jump_expr(flags);
-        break;
-    case Keyword::Let:
-        ok = (flags & kAllowLet) ? let_expr() : expected("expression");
-        break;
+    case Keyword::Become: ok = jump_expr(flags); break;
+    case Keyword::Let: ok = (flags & kAllowLet) ? let_expr() : expected("expression"); break;
     case Keyword::Unsafe:
     case Keyword::Const:
         if (is_group_at(next, Delimiter::Brace)) {
@@ -303,7 +314,7 @@ bool Grammar::closure(unsigned flags) {
         if (!parse_type(false)) return false;
         return block();
     }
-    return expr_with_precedence(kAssign, flags);
+    return expr_with_precedence(kAssign, flags & kNoStructLiteral);
 }
 
 bool Grammar::closure_params() {
@@ -376,7 +387,7 @@ bool Grammar::jump_expr(unsigned flags) {
     bump();
     if (takes_label && is_lifetime()) bump(2);
     if (!takes_value || !can_begin_expr(flags)) return true;
-    return expr_with_precedence(kAssign, flags);
+    return expr_with_precedence(kAssign, flags & kNoStructLiteral);
 }
 
 // `let PAT = EXPR` in a condition; the scrutinee binds tighter than `&&`,
@@ -413,30 +424,27 @@ bool Grammar::array_expr() {
         bump();
         return parse_expr(kExprPlain) && leave(outer, "`]`");
     }
+    if (!is_punct(',')) return leave(outer, "`,`, `;` or `]`");
     while (is_punct(',')) {
         bump();
         if (at_end()) break;
         if (!parse_expr(kExprPlain)) return false;
     }
-    return leave(outer, "`,`, `;` or `]`");
+    return leave(outer, "`,` or `]`");
 }
 
 bool Grammar::can_begin_expr(unsigned flags) const {
     if (at_end()) return false;
     switch (input_.kind(pos())) {
-    case TokenKind::Literal:
-        return true;
-    case TokenKind::Open:
-        return !is_group(Delimiter::Brace) || !(flags & kNoStructLiteral);
-    case TokenKind::Ident:
-        return is_name() || begins_expression(keyword());
+    case TokenKind::Literal: return true;
+    case TokenKind::Open: return !is_group(Delimiter::Brace) || !(flags & kNoStructLiteral);
+    case TokenKind::Ident: return is_name() || begins_expression(keyword());
     case TokenKind::Punct:
         if (is_op("->") || is_op("=>")) return false;
         if (is_op("..") || is_op("::") || is_lifetime()) return true;
-        return is_punct('-') || is_punct('!') || is_punct('*') || is_punct('&') ||
-               is_punct('|') || is_punct('<') || is_punct('#');
-    case TokenKind::Close:
-        break;
+        return is_punct('-') || is_punct('!') || is_punct('*') || is_punct('&') || is_punct('|') ||
+               is_punct('<') || is_punct('#');
+    case TokenKind::Close: break;
     }
     return false;
 }

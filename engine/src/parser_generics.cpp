@@ -108,7 +108,8 @@ bool Grammar::bound() {
     if (is_word(Keyword::Use) && is_punct_at(pos() + 1, '<')) return use_bound();
     if (is_group(Delimiter::Parenthesis)) {
         TokenIndex outer = enter();
-        if (is_lifetime()) return fail("a lifetime bound cannot be parenthesized", pos(), pos() + 1);
+        if (is_lifetime())
+            return fail("a lifetime bound cannot be parenthesized", pos(), pos() + 1);
         return trait_bound() && leave(outer, "`)`");
     }
     return trait_bound();
@@ -134,7 +135,8 @@ bool Grammar::bound_modifiers() {
     } else if (is_word(Keyword::Const)) {
         bump();
     }
-    if (is_word(Keyword::Async) && (is_path_segment_at(pos() + 1) || is_op_at(pos() + 1, "::"))) bump();
+    if (is_word(Keyword::Async) && (is_path_segment_at(pos() + 1) || is_op_at(pos() + 1, "::")))
+        bump();
     if (is_punct('?') || is_punct('!')) bump();
     return true;
 }
@@ -170,18 +172,14 @@ bool Grammar::lifetime_bounds() {
     return true;
 }
 
-bool Grammar::lifetime() {
-    if (!is_lifetime()) return expected("lifetime");
-    bump(2);
-    return true;
-}
-
 bool Grammar::can_begin_bound() const {
-    if (is_lifetime() || is_punct('?') || is_punct('~') || is_punct('!') || is_op("::")) return true;
+    if (is_lifetime() || is_punct('?') || is_punct('~') || is_punct('!') || is_op("::"))
+        return true;
     if (is_group(Delimiter::Parenthesis) || is_group(Delimiter::Bracket) ||
         is_group(Delimiter::None))
         return true;
-    return is_path_segment() || is_word(Keyword::For) || is_word(Keyword::Use) || is_word(Keyword::Const);
+    return is_path_segment() || is_word(Keyword::For) || is_word(Keyword::Use) ||
+           is_word(Keyword::Const);
 }
 
 }  // namespace vexa

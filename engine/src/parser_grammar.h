@@ -64,16 +64,15 @@ private:
     bool generic_params();  // `<...>` at the cursor
     bool generic_param();
     bool const_param_default();
-    bool where_clause();    // optional
+    bool where_clause();  // optional
     bool where_predicate();
-    bool for_lifetimes();   // optional `for<...>`
+    bool for_lifetimes();          // optional `for<...>`
     bool bounds(bool allow_plus);  // possibly empty, trailing `+` allowed
     bool bound();
     bool trait_bound();
     bool bound_modifiers();
     bool use_bound();
     bool lifetime_bounds();
-    bool lifetime();
     bool can_begin_bound() const;
 
     // ---- types: parser_types.cpp ----------------------------------------
@@ -88,21 +87,21 @@ private:
     bool fn_pointer_type();
     bool fn_pointer_param();
     bool path_like_type(bool allow_plus);
-    bool trait_object(bool allow_plus);   // at the first bound
+    bool trait_object(bool allow_plus);  // at the first bound
     bool more_trait_object_bounds(bool allow_plus);
     bool can_begin_type() const;
     bool dyn_is_keyword() const;
 
     // ---- paths and generic arguments: parser_paths.cpp -------------------
-    bool type_path();        // sets single_segment_
+    bool type_path();  // sets single_segment_start_
     bool type_path_segment();
-    bool expr_path();        // `a::b::<T>::c`
+    bool expr_path();                   // `a::b::<T>::c`
     bool qualified_path(bool in_type);  // `<T as Tr>::A::B`
-    bool generic_args();     // `<...>` at the cursor
+    bool generic_args();                // `<...>` at the cursor
     bool generic_arg();
-    bool fn_sugar_args();    // `(A, B) -> C` or `(..)`
+    bool fn_sugar_args();  // `(A, B) -> C` or `(..)`
     bool is_const_arg_start() const;
-    bool const_arg();        // literal, `-literal`, `true`/`false` or a block
+    bool const_arg();  // literal, `-literal`, `true`/`false` or a block
     bool path_segment_ident();
 
     // ---- expressions: parser_expressions.cpp -----------------------------
@@ -124,11 +123,10 @@ private:
     bool while_expr();
     bool for_expr();
     bool loop_or_labeled();
-    bool jump_expr(unsigned flags);   // return, break, continue, yield, become
+    bool jump_expr(unsigned flags);  // return, break, continue, yield, become
     bool let_expr();
-    bool block();                      // a `{...}` group, any contents
+    bool block();                          // a `{...}` group, any contents
     bool comma_exprs(const char* closer);  // inside a group
-    bool paren_expr();
     bool array_expr();
     bool can_begin_expr(unsigned flags) const;
     // The binary operator at the cursor, longest match; null if none.
@@ -145,9 +143,10 @@ private:
     bool can_begin_range_bound() const;
 
     Item& item_;
-    // Set by type_path: the type just parsed was one plain segment, as the
-    // name of an associated item binding (`Item = T`, `Item<'a>: Bound`).
-    bool single_segment_ = false;
+    // Where the last plain one-segment path that type_path read began (the
+    // name of an associated item binding such as `Item = T` or
+    // `Item<'a>: Bound` when it begins the generic argument), or kCallSite.
+    TokenIndex single_segment_start_ = kCallSite;
 };
 
 }  // namespace vexa

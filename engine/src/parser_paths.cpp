@@ -5,6 +5,7 @@
 namespace vexa {
 
 bool Grammar::type_path() {
+    TokenIndex start = pos();
     bool leading = is_op("::");
     if (leading) bump(2);
     unsigned segments = 0;
@@ -14,7 +15,7 @@ bool Grammar::type_path() {
         if (!is_op("::")) break;
         bump(2);
     }
-    single_segment_ = !leading && segments == 1;
+    single_segment_start_ = !leading && segments == 1 ? start : kCallSite;
     return true;
 }
 
@@ -68,7 +69,6 @@ bool Grammar::qualified_path(bool in_type) {
             }
         }
     }
-    single_segment_ = false;
     ascend();
     return true;
 }
@@ -97,8 +97,9 @@ bool Grammar::generic_arg() {
         return true;
     }
     if (is_const_arg_start()) return const_arg();
+    TokenIndex start = pos();
     if (!parse_type(true)) return false;
-    if (!single_segment_) return true;
+    if (single_segment_start_ != start) return true;
     if (is_lone('=')) {
         bump();
         return is_const_arg_start() ? const_arg() : parse_type(true);

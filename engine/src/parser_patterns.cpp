@@ -124,7 +124,8 @@ bool Grammar::comma_patterns(const char* closer) {
 bool Grammar::range_pattern_end(bool required) {
     if (!can_begin_range_bound()) return !required || expected("range end");
     if (is_lone('-')) bump();
-    if (is_literal() || is_group(Delimiter::None) || is_word(Keyword::True) || is_word(Keyword::False)) {
+    if (is_literal() || is_group(Delimiter::None) || is_word(Keyword::True) ||
+        is_word(Keyword::False)) {
         skip_tree();
         return true;
     }

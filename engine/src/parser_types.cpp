@@ -6,7 +6,6 @@ namespace vexa {
 
 bool Grammar::parse_type(bool allow_plus) {
     if (!descend()) return false;
-    single_segment_ = false;
     if (!type_at_cursor(allow_plus)) return false;
     ascend();
     return true;
@@ -26,7 +25,8 @@ bool Grammar::type_at_cursor(bool allow_plus) {
         bump();
         return true;
     }
-    if (is_punct('?') || is_lifetime()) return trait_object(allow_plus);  // `?Sized + Tr`, `'a + Tr`
+    if (is_punct('?') || is_lifetime())
+        return trait_object(allow_plus);  // `?Sized + Tr`, `'a + Tr`
     if (is_word(Keyword::Underscore)) {
         bump();
         return true;
@@ -37,10 +37,12 @@ bool Grammar::type_at_cursor(bool allow_plus) {
     }
     if (is_word(Keyword::For)) {
         if (!for_lifetimes()) return false;
-        if (is_word(Keyword::Fn) || is_word(Keyword::Unsafe) || is_word(Keyword::Extern)) return fn_pointer_type();
+        if (is_word(Keyword::Fn) || is_word(Keyword::Unsafe) || is_word(Keyword::Extern))
+            return fn_pointer_type();
         return type_path() && more_trait_object_bounds(allow_plus);  // `for<'a> Tr<'a>`
     }
-    if (is_word(Keyword::Fn) || is_word(Keyword::Unsafe) || is_word(Keyword::Extern)) return fn_pointer_type();
+    if (is_word(Keyword::Fn) || is_word(Keyword::Unsafe) || is_word(Keyword::Extern))
+        return fn_pointer_type();
     if (is_path_segment() || is_op("::")) return path_like_type(allow_plus);
     return expected("type");
 }
@@ -124,11 +126,11 @@ bool Grammar::path_like_type(bool allow_plus) {
     if (is_macro_bang()) {
         bump();
         skip_tree();
-        single_segment_ = false;
+        single_segment_start_ = kCallSite;
         return true;
     }
     if (!allow_plus || !is_punct('+')) return true;
-    single_segment_ = false;
+    single_segment_start_ = kCallSite;  // `Tr + Send` names no associated item
     return more_trait_object_bounds(true);
 }
 
@@ -144,7 +146,6 @@ bool Grammar::more_trait_object_bounds(bool allow_plus) {
         if (!can_begin_bound()) break;
         if (!bound()) return false;
     }
-    single_segment_ = false;
     return true;
 }
 
@@ -158,7 +159,8 @@ bool Grammar::dyn_is_keyword() const {
     if (is_group_at(next, Delimiter::Parenthesis) || is_group_at(next, Delimiter::None) ||
         is_group_at(next, Delimiter::Bracket))
         return true;
-    return is_path_segment_at(next) || is_word_at(next, Keyword::For) || is_word_at(next, Keyword::Const);
+    return is_path_segment_at(next) || is_word_at(next, Keyword::For) ||
+           is_word_at(next, Keyword::Const);
 }
 
 bool Grammar::can_begin_type() const {
@@ -170,11 +172,14 @@ bool Grammar::can_begin_type() const {
         return true;
     if (is_path_segment()) return true;
     switch (keyword()) {
-    case Keyword::Underscore: case Keyword::Impl: case Keyword::Dyn: case Keyword::For:
-    case Keyword::Fn: case Keyword::Unsafe: case Keyword::Extern:
-        return true;
-    default:
-        return false;
+    case Keyword::Underscore:
+    case Keyword::Impl:
+    case Keyword::Dyn:
+    case Keyword::For:
+    case Keyword::Fn:
+    case Keyword::Unsafe:
+    case Keyword::Extern: return true;
+    default: return false;
     }
 }
 

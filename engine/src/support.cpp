@@ -65,6 +65,14 @@ TokenStream VexaTraits::wrap(TokenStream items) const {
     return anon_const_trick(std::move(items));
 }
 
+void VexaTraits::open_wrapper(TokenStream& out) const {
+    if (!is_explicit) kAnonConst.emit_before(out, Bindings(), Slot::Items);
+}
+
+void VexaTraits::close_wrapper(TokenStream& out) const {
+    if (!is_explicit) kAnonConst.emit_after(out, Bindings(), Slot::Items);
+}
+
 TokenStream anon_const_trick(TokenStream items) {
     TokenStream out;
     out.reserve(items.ops().size() + kAnonConst.size());

@@ -35,6 +35,10 @@ public:
     void append_to(TokenStream& out) const { out.push(import_ident); }
     // The items as they are when the path was given, else in anon_const_trick.
     TokenStream wrap(TokenStream items) const;
+    // The same wrapper written around the items that are emitted into `out`
+    // between the two calls.
+    void open_wrapper(TokenStream& out) const;
+    void close_wrapper(TokenStream& out) const;
 };
 
 TokenStream anon_const_trick(TokenStream items);

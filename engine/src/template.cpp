@@ -103,15 +103,38 @@ Template::Template(const char* source) {
     }
     if (!open.empty()) throw std::logic_error(std::string("unbalanced template: ") + source);
     ops_ = std::move(out.ops());
+    for (uint32_t i = 0; i < ops_.size(); ++i)
+        if (ops_[i].kind == kPlaceholder) placeholders_.push_back(i);
+}
+
+// The runs of created ops between placeholders go in whole, one copy each.
+void Template::emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const {
+    size_t run = begin;
+    for (uint32_t at : placeholders_) {
+        if (at < begin || at >= end) continue;
+        out.append(OpsView{ops_.data() + run, at - run});
+        out.append(bindings.get(static_cast<Slot>(ops_[at].copy)));
+        run = at + 1;
+    }
+    out.append(OpsView{ops_.data() + run, end - run});
+}
+
+size_t Template::position_of(Slot hole) const {
+    for (uint32_t at : placeholders_)
+        if (ops_[at].copy == static_cast<uint32_t>(hole)) return at;
+    throw std::logic_error("template has no such placeholder");
 }
 
 void Template::emit(TokenStream& out, const Bindings& bindings) const {
-    for (const Op& op : ops_) {
-        if (op.kind == kPlaceholder)
-            out.append(bindings.get(static_cast<Slot>(op.copy)));
-        else
-            out.push(op);
-    }
+    emit_range(out, bindings, 0, ops_.size());
+}
+
+void Template::emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const {
+    emit_range(out, bindings, 0, position_of(hole));
+}
+
+void Template::emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const {
+    emit_range(out, bindings, position_of(hole) + 1, ops_.size());
 }
 
 }  // namespace vexa

@@ -49,10 +49,19 @@ public:
     explicit Template(const char* source);
 
     void emit(TokenStream& out, const Bindings& bindings) const;
+    // The template in two halves around its first `hole` placeholder, so a
+    // long value (a body, the wrapped items) is written straight into `out`
+    // between them instead of being built apart and copied in.
+    void emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const;
+    void emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const;
     size_t size() const { return ops_.size(); }
 
 private:
-    std::vector<Op> ops_;  // a placeholder is an op of kind kPlaceholder
+    void emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const;
+    size_t position_of(Slot hole) const;
+
+    std::vector<Op> ops_;                // a placeholder is an op of kind kPlaceholder
+    std::vector<uint32_t> placeholders_;  // their positions in ops_
 };
 
 inline void emit(TokenStream& out, const Template& t, const Bindings& bindings) {

@@ -1,5 +1,7 @@
 #include "tokens.h"
 
+#include <cstring>
+
 namespace vexa {
 
 namespace {
@@ -76,82 +78,111 @@ namespace vexa {
 
 namespace {
 
-constexpr uint32_t kNotFolded = 0;
-
 bool is_call_site_leaf(const Op& op) {
     return op.span == kCallSite && (op.kind == VEXA_OP_IDENT || op.kind == VEXA_OP_PUNCT || op.kind == VEXA_OP_LITERAL);
 }
 
-// For each open op of a group made only of call-site tokens, the index of
-// its close op; kNotFolded elsewhere. An explicit stack, so nesting depth
-// cannot overflow ours.
-std::vector<uint32_t> call_site_groups(const std::vector<Op>& ops) {
-    std::vector<uint32_t> close_of(ops.size(), kNotFolded);
+struct OpRange {
+    uint32_t open;
+    uint32_t close;
+};
+
+// The outermost groups made only of call-site tokens, in order. A group
+// that closes as such replaces the ones found inside it; an explicit stack,
+// so nesting depth cannot overflow ours.
+std::vector<OpRange> call_site_groups(const std::vector<Op>& ops) {
     struct Open {
         uint32_t index;
         bool call_site;
+        size_t found_before;  // groups found before this one opened
     };
+    std::vector<OpRange> found;
     std::vector<Open> open;
-    for (uint32_t i = 0; i < ops.size(); ++i) {
+    const uint32_t count = static_cast<uint32_t>(ops.size());
+    for (uint32_t i = 0; i < count; ++i) {
         const Op& op = ops[i];
         if (op.kind == VEXA_OP_OPEN) {
-            open.push_back({i, op.span == kCallSite && op.flag != static_cast<uint8_t>(Delimiter::None)});
-        } else if (op.kind == VEXA_OP_CLOSE && !open.empty()) {
+            bool visible = op.flag != static_cast<uint8_t>(Delimiter::None);
+            open.push_back({i, op.span == kCallSite && visible, found.size()});
+        } else if (op.kind == VEXA_OP_CLOSE) {
+            if (open.empty()) break;  // malformed; the shim reports it
             Open group = open.back();
             open.pop_back();
-            if (group.call_site) close_of[group.index] = i;
-            if (!group.call_site && !open.empty()) open.back().call_site = false;
-        } else if (!is_call_site_leaf(op) && !open.empty()) {
+            if (group.call_site) {
+                found.resize(group.found_before);
+                found.push_back({group.index, i});
+            } else if (!open.empty()) {
+                open.back().call_site = false;
+            }
+        } else if (!open.empty() && !is_call_site_leaf(op)) {
             open.back().call_site = false;
         }
     }
-    return close_of;
+    return found;
 }
 
-void append_op_text(std::string& source, const Op& op) {
+// Room enough for the text of the ops of `ranges`, separators included.
+size_t text_bound(const std::vector<Op>& ops, const std::vector<OpRange>& ranges) {
+    size_t bound = 0;
+    for (OpRange r : ranges)
+        for (uint32_t k = r.open; k <= r.close; ++k) bound += ops[k].text_len + 3;  // r#, delimiter, space
+    return bound;
+}
+
+char* write_op_text(char* out, const Op& op) {
     static const char kOpen[] = "({[";
     static const char kClose[] = ")}]";
-    switch (op.kind) {
-    case VEXA_OP_OPEN: source += kOpen[op.flag]; break;
-    case VEXA_OP_CLOSE: source += kClose[op.flag]; break;
-    case VEXA_OP_IDENT:
-        if (op.flag & VEXA_FLAG_RAW) source += "r#";
-        source.append(op.text, op.text_len);
-        break;
-    default: source.append(op.text, op.text_len); break;
+    if (op.kind == VEXA_OP_OPEN) {
+        *out++ = kOpen[op.flag];
+    } else if (op.kind == VEXA_OP_CLOSE) {
+        *out++ = kClose[op.flag];
+    } else {
+        if (op.kind == VEXA_OP_IDENT && (op.flag & VEXA_FLAG_RAW)) {
+            *out++ = 'r';
+            *out++ = '#';
+        }
+        std::memcpy(out, op.text, op.text_len);
+        out += op.text_len;
     }
+    return out;
 }
 
 }  // namespace
 
 void fold_call_site_groups(std::vector<Op>& ops, std::string& source) {
-    std::vector<uint32_t> close_of = call_site_groups(ops);
-    std::vector<size_t> text_starts;
-    size_t kept = 0;
-    for (uint32_t i = 0; i < ops.size(); ++i) {
-        if (ops[i].kind != VEXA_OP_OPEN || close_of[i] == kNotFolded) {
+    std::vector<OpRange> ranges = call_site_groups(ops);
+    if (ranges.empty()) return;
+    // Sized once, so the texts' pointers stay valid as it is filled.
+    source.assign(text_bound(ops, ranges), '\0');
+    char* const base = &source[0];
+    char* out = base;
+    // Up to the first folded group the ops stay where they are.
+    size_t kept = ranges[0].open;
+    size_t next = 0;
+    const uint32_t count = static_cast<uint32_t>(ops.size());
+    for (uint32_t i = ranges[0].open; i < count; ++i) {
+        if (next == ranges.size() || i != ranges[next].open) {
             ops[kept++] = ops[i];
             continue;
         }
-        text_starts.push_back(source.size());
-        for (uint32_t k = i; k <= close_of[i]; ++k) {
-            append_op_text(source, ops[k]);
+        uint32_t close = ranges[next++].close;
+        char* start = out;
+        for (uint32_t k = i; k <= close; ++k) {
+            out = write_op_text(out, ops[k]);
             bool joint = ops[k].kind == VEXA_OP_PUNCT && (ops[k].flag & VEXA_FLAG_JOINT);
-            if (k < close_of[i] && !joint) source += ' ';
+            if (k < close && !joint) *out++ = ' ';
         }
         Op text{};
         text.kind = VEXA_OP_TEXT;
         text.span = kCallSite;
         text.copy = kCallSite;
-        text.text_len = static_cast<uint32_t>(source.size() - text_starts.back());
+        text.text = start;
+        text.text_len = static_cast<uint32_t>(out - start);
         ops[kept++] = text;
-        i = close_of[i];
+        i = close;
     }
     ops.resize(kept);
-    // The texts point into `source` only now that it has stopped growing.
-    size_t next = 0;
-    for (Op& op : ops)
-        if (op.kind == VEXA_OP_TEXT) op.text = source.data() + text_starts[next++];
+    source.resize(static_cast<size_t>(out - base));
 }
 
 }  // namespace vexa

@@ -47,6 +47,8 @@ public:
     const std::vector<Op>& ops() const { return ops_; }
     std::vector<Op>& ops() { return ops_; }
     void reserve(size_t n) { ops_.reserve(n); }
+    // Room for `n` more ops, so a long expansion grows its buffer once.
+    void reserve_more(size_t n) { ops_.reserve(ops_.size() + n); }
 
 private:
     std::vector<Op> ops_;

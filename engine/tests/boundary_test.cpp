@@ -76,11 +76,13 @@ struct Attempt {
     long long left_allocated = 0;
 };
 
-Attempt attempt(size_t derive, const LexedSource& input, size_t fail_at) {
+using EntryFn = void (*)(size_t, const vexa_token*, size_t, const char*, size_t, vexa_result*);
+const EntryFn kEntries[] = {vexa_expand, vexa_expand_text};
+
+Attempt attempt(EntryFn entry, size_t derive, const LexedSource& input, size_t fail_at) {
     vexa_result result;
     faults = AllocationFaults{true, 0, 0, fail_at};
-    vexa_expand(derive, input.tokens.data(), input.tokens.size(), input.arena.data(), input.arena.size(),
-                &result);
+    entry(derive, input.tokens.data(), input.tokens.size(), input.arena.data(), input.arena.size(), &result);
     AllocationFaults during = faults;
     faults.open = false;
 
@@ -139,16 +141,18 @@ std::string out_of_memory(const std::string& derive) {
 }
 
 TEST(AllocationFailure, EveryAllocationOfAnExpansionFailsCleanly) {
+    for (EntryFn entry : kEntries)
     for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(c.derive) + " on " + c.source);
+        SCOPED_TRACE(std::string(entry == vexa_expand ? "vexa_expand " : "vexa_expand_text ") + c.derive +
+                     " on " + c.source);
         size_t derive = derive_number(c.derive);
         LexedSource input = lexed(c.source);
-        Attempt whole = attempt(derive, input, SIZE_MAX);
+        Attempt whole = attempt(entry, derive, input, SIZE_MAX);
         ASSERT_EQ(whole.status, c.status) << whole.message;
         EXPECT_EQ(whole.left_allocated, 0);
         ASSERT_GT(whole.allocations, 0u);
         for (size_t n = 0; n < whole.allocations; ++n) {
-            Attempt failed = attempt(derive, input, n);
+            Attempt failed = attempt(entry, derive, input, n);
             ASSERT_EQ(failed.status, VEXA_INTERNAL_ERROR) << "allocation " << n;
             EXPECT_EQ(failed.message, out_of_memory(c.derive)) << "allocation " << n;
             EXPECT_EQ(failed.op_count, 0u) << "allocation " << n;
@@ -163,12 +167,12 @@ TEST(AllocationFailure, EveryAllocationOfAnExpansionFailsCleanly) {
 TEST(AllocationFailure, WhileReportingMalformedRecords) {
     LexedSource input = lexed("struct S(u8);");
     input.tokens[3].text_len = 1000;
-    Attempt whole = attempt(derive_number("Vexa"), input, SIZE_MAX);
+    Attempt whole = attempt(vexa_expand, derive_number("Vexa"), input, SIZE_MAX);
     ASSERT_EQ(whole.status, VEXA_INTERNAL_ERROR);
     EXPECT_EQ(whole.message.rfind("internal error in the `Vexa` derive of vexa_derive: input record 3: ", 0), 0u)
         << whole.message;
     for (size_t n = 0; n < whole.allocations; ++n) {
-        Attempt failed = attempt(derive_number("Vexa"), input, n);
+        Attempt failed = attempt(vexa_expand, derive_number("Vexa"), input, n);
         EXPECT_EQ(failed.message, out_of_memory("Vexa")) << "allocation " << n;
         EXPECT_EQ(failed.left_allocated, 0) << "allocation " << n;
     }

@@ -139,7 +139,8 @@ TEST(ParserDepth, NestingErrorPointsAtTheTokenPastTheLimit) {
 TEST(ParserDepth, LongFlatSequencesParse) {
     const int n = 10000;
     std::vector<NestedForm> forms = {
-        {"else-if chain", "enum E { A = if a { 1 }" + repeat(" else if a { 1 }", n) + " else { 2 } }"},
+        {"else-if chain",
+         "enum E { A = if a { 1 }" + repeat(" else if a { 1 }", n) + " else { 2 } }"},
         {"binary operators", "enum E { A = 1" + repeat(" + 1", n) + " }"},
         {"mixed precedence", "enum E { A = 1" + repeat(" * 2 + 3 << 4 | 5", n) + " }"},
         {"method chain", "enum E { A = x" + repeat(".f()", n) + " }"},
@@ -150,10 +151,12 @@ TEST(ParserDepth, LongFlatSequencesParse) {
         {"where predicates", "struct S where T: A" + repeat(", T: A", n) + ";"},
         {"path segments", "struct S(a" + repeat("::a", n) + ");"},
         {"fields", "struct S(u8" + repeat(", u8", n) + ");"},
-        {"nested fragments as a type", "struct S(" + repeat("$(", n) + "u8" + repeat(")", n) + ");"},
+        {"nested fragments as a type",
+         "struct S(" + repeat("$(", n) + "u8" + repeat(")", n) + ");"},
         {"nested fragments as attribute content",
          "#[" + repeat("$(", n) + "a = 1" + repeat(")", n) + "] struct S;"},
-        {"nested fragments as a visibility", repeat("$(", n) + "pub" + repeat(")", n) + " struct S;"},
+        {"nested fragments as a visibility",
+         repeat("$(", n) + "pub" + repeat(")", n) + " struct S;"},
         {"nested fragments around the item", repeat("$(", n) + "struct S;" + repeat(")", n)},
     };
     for (const NestedForm& form : forms) {
@@ -173,7 +176,8 @@ TEST(ParserDepth, TenThousandAttributes) {
 
 TEST(ParserDepth, TenThousandVariants) {
     std::string source = "enum E {";
-    for (int i = 0; i < 10000; ++i) source += " V" + std::to_string(i) + (i % 2 ? "(u8)," : " = 1,");
+    for (int i = 0; i < 10000; ++i)
+        source += " V" + std::to_string(i) + (i % 2 ? "(u8)," : " = 1,");
     ParsedSource parsed(source + " }");
     ASSERT_TRUE(parsed.ok()) << parsed.message();
     const std::vector<Variant>& variants = parsed.item().variants;

@@ -88,7 +88,8 @@ TEST(ParseItem, AcceptsEveryTypeForm) {
         "struct S(<T as Tr>::X, <T>::X, <Vec<T> as Tr<u8>>::X::Y<u8>, <<T as A>::B as C>::D);",
         "struct S<'a>(&'a mut u8, &&u8, &'a &'b mut &u8, &mut dyn Tr, &&&mut u8);",
         "struct S(*const u8, *mut *const u8);",
-        "struct S([u8], [u8; 4], [[u8; N * 2]; { M }], [u8; size_of::<u64>()], [u8; <T as Tr>::N]);",
+        "struct S([u8], [u8; 4], [[u8; N * 2]; { M }], [u8; size_of::<u64>()]);",
+        "struct S([u8; <T as Tr>::N], [u8; if A { 1 } else { 2 }], [u8; |a, b| a]);",
         "struct S((), (u8,), (u8, u16), (u8, u16,), ((u8)));",
         "struct S(fn(), fn(u8) -> u8, unsafe fn(), extern \"C\" fn(a: u8, _: i32, ...) -> i32, "
         "unsafe extern \"C\" fn(#[a] x: u8), for<'a> fn(&'a u8) -> &'a u8, extern fn());",
@@ -126,15 +127,17 @@ TEST(ParseItem, AcceptsDiscriminantExpressions) {
              "<u8 as Tr>::C", "<T>::C", "<T>::f::<u8>()", "f::<u8, u16>()", "a::b::<C, D>::e",
              "::a::b", "Self::X", "x.0", "x.0.1", "x.f().g::<u8>()?", "x.await", "a[1][2]",
              "[1, 2][0]", "[0; 4].len()", "[]", "[1, 2,]", "(1, 2).0", "(1,)", "(1)", "()",
-             "{ 1 }", "unsafe { 1 }", "const { 1 }", "{ a } + 1", "if a { 1 } else if b { 2 } else { 3 }",
-             "if let Some(x) = y && z { 1 } else { 2 }", "if x == S {} else {}",
-             "if let A | B = x {} else {}", "match x { _ => 1, }", "match (S { a: 1 }).a { _ => 1 }",
+             "{ 1 }", "unsafe { 1 }", "const { 1 }", "{ a } + 1",
+             "if a { 1 } else if b { 2 } else { 3 }", "if let Some(x) = y && z { 1 } else { 2 }",
+             "if x == S {} else {}", "if let A | B = x {} else {}", "match x { _ => 1, }",
+             "match (S { a: 1 }).a { _ => 1 }",
              "loop { break 1 }", "'a: loop { break 'a 1 }", "'a: { 1 }", "'a: while x {}",
              "while x {}", "while let Some(x) = it.next() {}", "for i in 0..10 {}",
              "for (a, b) in x.iter() {}", "for _ in 0.. {}", "|a, b| a + b",
              "|a: u8, (b, c): (u8, u8)| -> u8 { a }", "|&x, [a, .., b], S { .. }, T(y, ..)| x",
              "|x @ 1..=5, ref mut y, -1..0| 2", "move || 1", "async move {}", "async {}",
-             "async || 1", "async move |x| x", "for<'a> |x: &'a u8| x", "S { a: 1, ..Default::default() }.a",
+             "async || 1", "async move |x| x", "for<'a> |x: &'a u8| x",
+             "S { a: 1, ..Default::default() }.a",
              "m!(1, 2)", "m![a; 3]", "m! {}", "a..b", "a..", "..b", "..", "a..=b", "..=b",
              "a = b = c", "a += 1", "a <<= 1", "x == y", "x != y", "a && b || c", "x <= y",
              "&x", "&&x", "&mut x", "&raw const x", "&raw mut x", "&raw", "*x", "x?", "-x.f()",
@@ -145,8 +148,35 @@ TEST(ParseItem, AcceptsDiscriminantExpressions) {
     expect_accepted(sources);
 }
 
+// Strict and reserved keywords cannot name an item unless raw; the words
+// that are keywords only in some places or editions can.
+TEST(ParseItem, KeywordsAndNames) {
+    for (std::string keyword :
+         {"as",   "break",  "const", "continue", "crate",    "else",   "enum",   "extern",
+          "false", "fn",    "for",   "if",       "impl",     "in",     "let",    "loop",
+          "match", "mod",   "move",  "mut",      "pub",      "ref",    "return", "self",
+          "Self",  "static", "struct", "super",  "trait",    "true",   "type",   "unsafe",
+          "use",   "where", "while", "abstract", "become",   "box",    "do",     "final",
+          "macro", "override", "priv", "typeof", "unsized",  "virtual", "yield"}) {
+        ParsedSource parsed("struct " + keyword + ";");
+        EXPECT_EQ(parsed.message(), "expected identifier, found keyword `" + keyword + "`");
+        if (keyword == "self" || keyword == "Self" || keyword == "super" || keyword == "crate")
+            continue;  // no raw form
+        ParsedSource raw("struct r#" + keyword + ";");
+        ASSERT_TRUE(raw.ok()) << keyword << ": " << raw.message();
+        EXPECT_EQ(raw.text(raw.item().name), "r#" + keyword);
+    }
+    for (std::string name : {"async", "await", "dyn", "try", "gen", "union", "raw", "safe",
+                             "auto", "default", "macro_rules"}) {
+        ParsedSource parsed("struct " + name + "(" + name + ");");
+        ASSERT_TRUE(parsed.ok()) << name << ": " << parsed.message();
+        EXPECT_EQ(parsed.text(parsed.item().name), name);
+    }
+}
+
 TEST(ParseItem, ReadsTheItemsPieces) {
-    ParsedSource parsed("#[repr(u8)] pub enum Color<T> where T: Copy { Red, Green(u8, T) = 5, Blue { b: u8 } }");
+    ParsedSource parsed(
+        "#[repr(u8)] pub enum Color<T> where T: Copy { Red, Green(u8, T) = 5, Blue { b: u8 } }");
     ASSERT_TRUE(parsed.ok()) << parsed.message();
     const Item& item = parsed.item();
     EXPECT_EQ(item.kind, DataKind::Enum);
@@ -228,7 +258,8 @@ TEST(ParseItem, NewtypeFieldTypeRange) {
 }
 
 TEST(ParseItem, NamedFieldNamesAndTypesSkipDefaultsAndFragments) {
-    ParsedSource parsed("struct S { #[a] pub unsafe x: Vec<u8> = vec![1], $(pub(crate)) y: $(T), z: u8 }");
+    ParsedSource parsed(
+        "struct S { #[a] pub unsafe x: Vec<u8> = vec![1], $(pub(crate)) y: $(T), z: u8 }");
     ASSERT_TRUE(parsed.ok()) << parsed.message();
     const Item& item = parsed.item();
     ASSERT_EQ(item.fields.count, 3u);
@@ -287,8 +318,8 @@ TEST(ParseItem, AttributeFormsPathsAndValues) {
         EXPECT_TRUE(parsed.input().is_punct(a.pound, '#')) << i;
         EXPECT_TRUE(parsed.input().is_open(a.brackets, Delimiter::Bracket)) << i;
     }
-    EXPECT_EQ(parsed.source_span(attributes[1].pound, parsed.input().close_of(attributes[1].brackets)),
-              "#[repr(u8)]");
+    TokenIndex repr_close = parsed.input().close_of(attributes[1].brackets);
+    EXPECT_EQ(parsed.source_span(attributes[1].pound, repr_close), "#[repr(u8)]");
 }
 
 TEST(ParseItem, MacroFragmentsStandForWholePieces) {
@@ -382,6 +413,11 @@ TEST(ParseItem, RejectsMalformedTypes) {
         {"struct S(a::);", "expected identifier, found `)`", ")"},
         {"struct S(struct);", "expected type, found keyword `struct`", "struct"},
         {"struct S(Vec<-x>);", "expected literal, found `x`", "x"},
+        {"struct S(Tr<&A = u8>);", "expected `,` or `>`, found `=`", "="},
+        {"struct S(Tr<(A) = u8>);", "expected `,` or `>`, found `=`", "="},
+        {"struct S(Tr<A + 'a = u8>);", "expected `,` or `>`, found `=`", "="},
+        {"struct S(Tr<a::A = u8>);", "expected `,` or `>`, found `=`", "="},
+        {"struct S(Tr<<A>::B: Copy>);", "expected `,` or `>`, found `:`", ":"},
         {"struct S(&dyn A + B);", "expected `,` or `)`, found `+`", "+"},
     });
 }
@@ -407,6 +443,8 @@ TEST(ParseItem, RejectsMalformedAttributes) {
         {"#[a = 1 2] struct S;", "expected `]`, found `2`", "2"},
         {"#[a(b) c] struct S;", "expected `]`, found `c`", "c"},
         {"#[a::] struct S;", "expected identifier, found `]`", "]"},
+        {"#[$(a =)] struct S;", "expected expression, found end of the macro fragment", ")"},
+        {"#[$(a) b] struct S;", "expected `=`, `(`, `[`, `{` or `]`, found `b`", "b"},
         {"#[unsafe(a) b] struct S;", "expected `]`, found `b`", "b"},
     });
 }
@@ -433,6 +471,7 @@ TEST(ParseItem, RejectsMalformedExpressions) {
         {"enum E { A = ..= }", "expected expression, found `}`", "}"},
         {"enum E { A = x => 1 }", "expected `,` or `}`, found `=>`", "=>"},
         {"enum E { A = a..b..c }", "expected `,` or `}`, found `..`", ".."},
+        {"enum E { A = ..b..c }", "expected `,` or `}`, found `..`", ".."},
         {"enum E { A = 1 as }", "expected type, found `}`", "}"},
         {"enum E { A = fn }", "expected expression, found keyword `fn`", "fn"},
         {"enum E { A = |(a b)| 1 }", "expected `,` or `)`, found `b`", "b"},

@@ -14,12 +14,23 @@ bool is_fragment_marker(const LexedSource& lexed, size_t i) {
 }
 
 const char* open_text(uint8_t d) {
-    return d == VEXA_DELIM_PARENTHESIS ? "(" : d == VEXA_DELIM_BRACE ? "{" : d == VEXA_DELIM_BRACKET ? "[" : "$(";
+    switch (d) {
+    case VEXA_DELIM_PARENTHESIS: return "(";
+    case VEXA_DELIM_BRACE: return "{";
+    case VEXA_DELIM_BRACKET: return "[";
+    default: return "$(";
+    }
 }
 
 const char* close_text(uint8_t d) {
-    return d == VEXA_DELIM_PARENTHESIS ? ")" : d == VEXA_DELIM_BRACE ? "}" : d == VEXA_DELIM_BRACKET ? "]" : ")";
+    switch (d) {
+    case VEXA_DELIM_BRACE: return "}";
+    case VEXA_DELIM_BRACKET: return "]";
+    default: return ")";
+    }
 }
+
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -84,8 +95,7 @@ size_t ParsedSource::offset_of(const SourceLocation& at) const {
     for (uint32_t line = 1; line < at.line; ++line) offset = source_.find('\n', offset) + 1;
     for (uint32_t column = 1; column < at.column; ++column) {
         ++offset;
-        while (offset < source_.size() && (static_cast<unsigned char>(source_[offset]) & 0xC0) == 0x80)
-            ++offset;
+        while (offset < source_.size() && is_continuation_byte(source_[offset])) ++offset;
     }
     return offset;
 }
