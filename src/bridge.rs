@@ -3,6 +3,7 @@
 //! Both walks use explicit stacks, so deep nesting cannot overflow ours.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use std::fmt::Write;
 use std::os::raw::{c_int, c_void};
 use std::str::FromStr;
 
@@ -108,9 +109,9 @@ enum Original {
 impl Flattened {
     fn new(input: TokenStream) -> Flattened {
         let mut flat = Flattened {
-            tokens: Vec::new(),
-            arena: String::new(),
-            trees: Vec::new(),
+            tokens: Vec::with_capacity(64),
+            arena: String::with_capacity(256),
+            trees: Vec::with_capacity(64),
         };
         let mut open: Vec<(proc_macro::token_stream::IntoIter, u8, Span)> = Vec::new();
         let mut current = input.into_iter();
@@ -119,49 +120,52 @@ impl Flattened {
                 let Some((outer, delimiter, close_span)) = open.pop() else {
                     break;
                 };
-                flat.push(TOKEN_GROUP_CLOSE, delimiter, "", Original::Close(close_span));
+                let at = flat.arena.len();
+                flat.push(TOKEN_GROUP_CLOSE, delimiter, at, Original::Close(close_span));
                 current = outer;
                 continue;
             };
+            // Texts are written straight into the arena: no string per token.
+            let at = flat.arena.len();
             match &tree {
                 TokenTree::Group(group) => {
                     let delimiter = delimiter_code(group.delimiter());
                     let inner = group.stream().into_iter();
                     open.push((std::mem::replace(&mut current, inner), delimiter, group.span_close()));
-                    flat.push(TOKEN_GROUP_OPEN, delimiter, "", Original::Tree(tree));
+                    flat.push(TOKEN_GROUP_OPEN, delimiter, at, Original::Tree(tree));
                 }
                 TokenTree::Ident(ident) => {
-                    let text = ident.to_string();
-                    let (flag, text) = match text.strip_prefix("r#") {
-                        Some(bare) => (FLAG_RAW, bare.to_string()),
-                        None => (0, text),
-                    };
-                    flat.push(TOKEN_IDENT, flag, &text, Original::Tree(tree));
+                    let _ = write!(flat.arena, "{ident}");
+                    if flat.arena.as_bytes()[at..].starts_with(b"r#") {
+                        flat.push(TOKEN_IDENT, FLAG_RAW, at + 2, Original::Tree(tree));
+                    } else {
+                        flat.push(TOKEN_IDENT, 0, at, Original::Tree(tree));
+                    }
                 }
                 TokenTree::Punct(punct) => {
                     let flag = if punct.spacing() == Spacing::Joint { FLAG_JOINT } else { 0 };
-                    let mut buffer = [0u8; 4];
-                    let text = punct.as_char().encode_utf8(&mut buffer).to_string();
-                    flat.push(TOKEN_PUNCT, flag, &text, Original::Tree(tree));
+                    flat.arena.push(punct.as_char());
+                    flat.push(TOKEN_PUNCT, flag, at, Original::Tree(tree));
                 }
                 TokenTree::Literal(literal) => {
-                    let text = literal.to_string();
-                    flat.push(TOKEN_LITERAL, 0, &text, Original::Tree(tree));
+                    let _ = write!(flat.arena, "{literal}");
+                    flat.push(TOKEN_LITERAL, 0, at, Original::Tree(tree));
                 }
             }
         }
         flat
     }
 
-    fn push(&mut self, kind: u8, flag: u8, text: &str, original: Original) {
-        let offset = u32::try_from(self.arena.len()).expect("vexa_derive: the item is larger than 4 GiB");
-        self.arena.push_str(text);
+    /// Records the token whose text is the arena from `text_start` on.
+    fn push(&mut self, kind: u8, flag: u8, text_start: usize, original: Original) {
+        let offset = u32::try_from(text_start).expect("vexa_derive: the item is larger than 4 GiB");
+        let end = u32::try_from(self.arena.len()).expect("vexa_derive: the item is larger than 4 GiB");
         self.tokens.push(Token {
             kind,
             flag,
             reserved: 0,
             text_offset: offset,
-            text_len: text.len() as u32,
+            text_len: end - offset,
         });
         self.trees.push(original);
     }

@@ -221,19 +221,21 @@ void check_answer(const Request& request, const vexa_result& answer, Entry entry
         finding("malformed records accepted");
 }
 
-int expand_checked(const Request& request, const std::function<void(const vexa_result&)>& inspect) {
-    vexa_result ops;
+int expand_checked(const Request& request, const Inspect& inspect, bool only_text) {
     vexa_result text;
-    std::memset(&ops, 0xA5, sizeof ops);  // each entry must fill every field
-    std::memset(&text, 0xA5, sizeof text);
-    vexa_expand(request.derive, request.tokens, request.count, request.arena, request.arena_len, &ops);
-    check_answer(request, ops, Entry::Ops);
+    std::memset(&text, 0xA5, sizeof text);  // each entry must fill every field
     vexa_expand_text(request.derive, request.tokens, request.count, request.arena, request.arena_len, &text);
     check_answer(request, text, Entry::Text);
-    check_same_answer(ops, text);
-    if (inspect) inspect(ops);
-    int status = ops.status;
-    release_checked(ops);
+    if (!only_text) {
+        vexa_result ops;
+        std::memset(&ops, 0xA5, sizeof ops);
+        vexa_expand(request.derive, request.tokens, request.count, request.arena, request.arena_len, &ops);
+        check_answer(request, ops, Entry::Ops);
+        check_same_answer(ops, text);
+        release_checked(ops);
+    }
+    if (inspect) inspect(text);
+    int status = text.status;
     release_checked(text);
     return status;
 }

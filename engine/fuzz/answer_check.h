@@ -40,7 +40,9 @@ void check_answer(const Request& request, const vexa_result& answer, Entry entry
 // Runs the request through both entries, checks each answer, and that the
 // text entry says the same as the other: the same status and message, and
 // each TEXT op lexes as exactly the tokens of the group it stands for. Lets
-// `inspect` read the ops answer, releases both, and returns the status.
-int expand_checked(const Request& request, const std::function<void(const vexa_result&)>& inspect = {});
+// `inspect` read the text entry's answer, releases both, and returns the
+// status. With `only_text`, runs the text entry alone, the one the shim calls.
+using Inspect = std::function<void(const vexa_result&)>;
+int expand_checked(const Request& request, const Inspect& inspect = {}, bool only_text = false);
 
 }  // namespace vexa::fuzzing

@@ -144,10 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t derive = 0; derive < vexa_derive_count(); ++derive) {
         request.derive = derive;
         bool newtype_expansion = expected.is_newtype() && derive != Unsigned;
-        int status = expand_checked(request, [&](const vexa_result& answer) {
-            if (answer.status == VEXA_EXPANDED && newtype_expansion)
-                check_inner_copies(answer, input, parsed.item.fields_storage.front().type, vexa_derive_name(derive));
-        });
+        // The other entry is compared with this one by the other targets.
+        int status = expand_checked(
+            request,
+            [&](const vexa_result& answer) {
+                if (answer.status == VEXA_EXPANDED && newtype_expansion)
+                    check_inner_copies(answer, input, parsed.item.fields_storage.front().type,
+                                       vexa_derive_name(derive));
+            },
+            true);
         bool should_expand = expands(derive, expected);
         if (status != (should_expand ? VEXA_EXPANDED : VEXA_ABORTED))
             item_finding(std::string(vexa_derive_name(derive)) + " answered status " + std::to_string(status) +

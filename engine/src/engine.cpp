@@ -112,9 +112,8 @@ void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count,
         outcome = new vexa::Outcome;
         result->owner = outcome;
         vexa::Input input(tokens, token_count, arena, arena_len);
+        vexa::TextForm text_form(as_text);
         vexa::run_derive(derive, input, *outcome);
-        if (as_text && outcome->status == VEXA_EXPANDED)
-            vexa::fold_call_site_groups(outcome->output.ops(), outcome->source);
         publish(result, *outcome);
     } catch (const std::bad_alloc&) {
         fail_out_of_memory(result, outcome, derive);

@@ -28,7 +28,6 @@ struct Outcome {
     TokenStream output;   // when expanded: the derive's tokens or the compile error
     std::string message;  // when aborted
     TextStore texts;      // texts the output points into
-    std::string source;   // the VEXA_OP_TEXT ops' texts, one after another
 };
 
 // Parses the input as one item and runs derive number `derive` on it. A

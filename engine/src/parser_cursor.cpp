@@ -97,7 +97,8 @@ bool Cursor::leave_to(TokenIndex close, TokenIndex outer_end, const char* closer
 
 bool Cursor::descend() {
     if (++depth_ <= kMaxNesting) return true;
-    TokenIndex at_token = pos_ < input_.size() ? pos_ : kCallSite;
+    // So many levels need at least as many records, so there is a last one.
+    TokenIndex at_token = pos_ < input_.size() ? pos_ : static_cast<TokenIndex>(input_.size() - 1);
     return record("nesting deeper than " + std::to_string(kMaxNesting) + " levels is not supported",
                   at_token, at_token);
 }

@@ -9,6 +9,8 @@ namespace {
 
 constexpr uint8_t kPlaceholder = 0xff;
 
+thread_local bool emit_text = false;
+
 struct SlotName {
     const char* name;
     Slot slot;
@@ -102,31 +104,42 @@ Template::Template(const char* source) {
         }
     }
     if (!open.empty()) throw std::logic_error(std::string("unbalanced template: ") + source);
-    ops_ = std::move(out.ops());
-    for (uint32_t i = 0; i < ops_.size(); ++i)
-        if (ops_[i].kind == kPlaceholder) placeholders_.push_back(i);
+    plain_.ops = std::move(out.ops());
+    plain_.find_placeholders();
+    text_.ops = plain_.ops;
+    fold_call_site_groups(text_.ops, texts_);
+    text_.find_placeholders();
 }
+
+void Template::Form::find_placeholders() {
+    for (uint32_t i = 0; i < ops.size(); ++i)
+        if (ops[i].kind == kPlaceholder) placeholders.push_back(i);
+}
+
+const Template::Form& Template::form() const { return emit_text ? text_ : plain_; }
 
 // The runs of created ops between placeholders go in whole, one copy each.
 void Template::emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const {
+    const Form& f = form();
     size_t run = begin;
-    for (uint32_t at : placeholders_) {
+    for (uint32_t at : f.placeholders) {
         if (at < begin || at >= end) continue;
-        out.append(OpsView{ops_.data() + run, at - run});
-        out.append(bindings.get(static_cast<Slot>(ops_[at].copy)));
+        out.append(OpsView{f.ops.data() + run, at - run});
+        out.append(bindings.get(static_cast<Slot>(f.ops[at].copy)));
         run = at + 1;
     }
-    out.append(OpsView{ops_.data() + run, end - run});
+    out.append(OpsView{f.ops.data() + run, end - run});
 }
 
 size_t Template::position_of(Slot hole) const {
-    for (uint32_t at : placeholders_)
-        if (ops_[at].copy == static_cast<uint32_t>(hole)) return at;
+    const Form& f = form();
+    for (uint32_t at : f.placeholders)
+        if (f.ops[at].copy == static_cast<uint32_t>(hole)) return at;
     throw std::logic_error("template has no such placeholder");
 }
 
 void Template::emit(TokenStream& out, const Bindings& bindings) const {
-    emit_range(out, bindings, 0, ops_.size());
+    emit_range(out, bindings, 0, form().ops.size());
 }
 
 void Template::emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const {
@@ -134,7 +147,10 @@ void Template::emit_before(TokenStream& out, const Bindings& bindings, Slot hole
 }
 
 void Template::emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const {
-    emit_range(out, bindings, position_of(hole) + 1, ops_.size());
+    emit_range(out, bindings, position_of(hole) + 1, form().ops.size());
 }
+
+TextForm::TextForm(bool on) : before_(emit_text) { emit_text = on; }
+TextForm::~TextForm() { emit_text = before_; }
 
 }  // namespace vexa

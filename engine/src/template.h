@@ -54,14 +54,36 @@ public:
     // between them instead of being built apart and copied in.
     void emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const;
     void emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const;
-    size_t size() const { return ops_.size(); }
+    size_t size() const { return plain_.ops.size(); }
 
 private:
+    struct Form {
+        std::vector<Op> ops;                // a placeholder is an op of kind kPlaceholder
+        std::vector<uint32_t> placeholders;  // their positions in ops
+        void find_placeholders();
+    };
+
+    const Form& form() const;
     void emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const;
     size_t position_of(Slot hole) const;
 
-    std::vector<Op> ops_;                // a placeholder is an op of kind kPlaceholder
-    std::vector<uint32_t> placeholders_;  // their positions in ops_
+    Form plain_;
+    Form text_;  // each group without a placeholder as one VEXA_OP_TEXT op
+    std::vector<char> texts_;
+};
+
+// While one that is on lives on a thread, templates emit each of their
+// groups that holds no placeholder as one VEXA_OP_TEXT op: the answer of
+// vexa_expand_text. Scoped to one expansion.
+class TextForm {
+public:
+    explicit TextForm(bool on);
+    ~TextForm();
+    TextForm(const TextForm&) = delete;
+    TextForm& operator=(const TextForm&) = delete;
+
+private:
+    bool before_;
 };
 
 inline void emit(TokenStream& out, const Template& t, const Bindings& bindings) {

@@ -149,12 +149,12 @@ char* write_op_text(char* out, const Op& op) {
 
 }  // namespace
 
-void fold_call_site_groups(std::vector<Op>& ops, std::string& source) {
+void fold_call_site_groups(std::vector<Op>& ops, std::vector<char>& text) {
     std::vector<OpRange> ranges = call_site_groups(ops);
     if (ranges.empty()) return;
     // Sized once, so the texts' pointers stay valid as it is filled.
-    source.assign(text_bound(ops, ranges), '\0');
-    char* const base = &source[0];
+    text.assign(text_bound(ops, ranges), '\0');
+    char* const base = text.data();
     char* out = base;
     // Up to the first folded group the ops stay where they are.
     size_t kept = ranges[0].open;
@@ -172,17 +172,16 @@ void fold_call_site_groups(std::vector<Op>& ops, std::string& source) {
             bool joint = ops[k].kind == VEXA_OP_PUNCT && (ops[k].flag & VEXA_FLAG_JOINT);
             if (k < close && !joint) *out++ = ' ';
         }
-        Op text{};
-        text.kind = VEXA_OP_TEXT;
-        text.span = kCallSite;
-        text.copy = kCallSite;
-        text.text = start;
-        text.text_len = static_cast<uint32_t>(out - start);
-        ops[kept++] = text;
+        Op folded{};
+        folded.kind = VEXA_OP_TEXT;
+        folded.span = kCallSite;
+        folded.copy = kCallSite;
+        folded.text = start;
+        folded.text_len = static_cast<uint32_t>(out - start);
+        ops[kept++] = folded;
         i = close;
     }
     ops.resize(kept);
-    source.resize(static_cast<size_t>(out - base));
 }
 
 }  // namespace vexa

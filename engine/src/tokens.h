@@ -55,9 +55,10 @@ private:
 };
 
 // Replaces each outermost group that holds only call-site tokens (no copy,
-// no other span, no invisible group) by one VEXA_OP_TEXT op holding its
-// source text; the texts are kept in `source`, which must not change after.
-void fold_call_site_groups(std::vector<Op>& ops, std::string& source);
+// no placeholder, no other span, no invisible group) by one VEXA_OP_TEXT op
+// holding its source text. The texts are written into `text`, which must
+// not change after (its buffer survives a move).
+void fold_call_site_groups(std::vector<Op>& ops, std::vector<char>& text);
 
 // Texts made during one expansion (decoded attribute values, escaped
 // messages). Ops point into it, so it lives as long as the output.

@@ -116,8 +116,8 @@ struct Case {
 };
 
 // Every path of an expansion: each derive's success, with and without an
-// explicit import path, a parse failure, both kinds of refusal (a shape and
-// a helper attribute) and a malformed attribute value.
+// explicit import path, a parse failure, and refusals of a shape, of a
+// variant with fields, of a helper attribute and of a named-field newtype.
 const Case kCases[] = {
     {"FromPrimitive", "enum E { A = 1, B, C = 1 << 4 }", VEXA_EXPANDED},
     {"ToPrimitive", "#[vexa_traits = \"num\"] struct W(pub u64);", VEXA_EXPANDED},
@@ -141,23 +141,24 @@ std::string out_of_memory(const std::string& derive) {
 }
 
 TEST(AllocationFailure, EveryAllocationOfAnExpansionFailsCleanly) {
-    for (EntryFn entry : kEntries)
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(entry == vexa_expand ? "vexa_expand " : "vexa_expand_text ") + c.derive +
-                     " on " + c.source);
-        size_t derive = derive_number(c.derive);
-        LexedSource input = lexed(c.source);
-        Attempt whole = attempt(entry, derive, input, SIZE_MAX);
-        ASSERT_EQ(whole.status, c.status) << whole.message;
-        EXPECT_EQ(whole.left_allocated, 0);
-        ASSERT_GT(whole.allocations, 0u);
-        for (size_t n = 0; n < whole.allocations; ++n) {
-            Attempt failed = attempt(entry, derive, input, n);
-            ASSERT_EQ(failed.status, VEXA_INTERNAL_ERROR) << "allocation " << n;
-            EXPECT_EQ(failed.message, out_of_memory(c.derive)) << "allocation " << n;
-            EXPECT_EQ(failed.op_count, 0u) << "allocation " << n;
-            EXPECT_TRUE(failed.ops_null) << "allocation " << n;
-            EXPECT_EQ(failed.left_allocated, 0) << "allocation " << n;
+    for (EntryFn entry : kEntries) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(entry == vexa_expand ? "vexa_expand " : "vexa_expand_text ") + c.derive +
+                         " on " + c.source);
+            size_t derive = derive_number(c.derive);
+            LexedSource input = lexed(c.source);
+            Attempt whole = attempt(entry, derive, input, SIZE_MAX);
+            ASSERT_EQ(whole.status, c.status) << whole.message;
+            EXPECT_EQ(whole.left_allocated, 0);
+            ASSERT_GT(whole.allocations, 0u);
+            for (size_t n = 0; n < whole.allocations; ++n) {
+                Attempt failed = attempt(entry, derive, input, n);
+                ASSERT_EQ(failed.status, VEXA_INTERNAL_ERROR) << "allocation " << n;
+                EXPECT_EQ(failed.message, out_of_memory(c.derive)) << "allocation " << n;
+                EXPECT_EQ(failed.op_count, 0u) << "allocation " << n;
+                EXPECT_TRUE(failed.ops_null) << "allocation " << n;
+                EXPECT_EQ(failed.left_allocated, 0) << "allocation " << n;
+            }
         }
     }
 }

@@ -118,6 +118,45 @@ TEST(ParseItem, AcceptsFieldAndVariantForms) {
     });
 }
 
+TEST(ParseItem, AcceptsRealisticItems) {
+    expect_accepted({
+        R"(/// A thing.
+#[derive(Debug, Clone)]
+#[repr(C, packed(4))]
+pub(crate) struct Wrapper<'a, T: ?Sized + 'a, const N: usize = 4>
+where
+    T: Iterator<Item = &'a u8> + Send,
+    for<'b> &'b T: IntoIterator,
+{
+    /// Field docs.
+    #[serde(default, rename = "x")]
+    pub inner: &'a T,
+    data: [u8; N * core::mem::size_of::<u64>()],
+    callback: Option<Box<dyn Fn(&mut Self) -> Result<(), Box<dyn Error + Send + 'static>> + 'a>>,
+    _marker: ::core::marker::PhantomData<fn() -> *const T>,
+})",
+        R"(#[repr(u8)]
+#[non_exhaustive]
+pub enum Op<T = ()> {
+    /** Adds. */
+    Add = b'+',
+    Sub = b'-' as u8,
+    Shifted = 1 << 3,
+    Max = u8::MAX - 1,
+    Computed = { const X: u8 = 3; X },
+    Cond = if cfg!(feature = "x") { 1 } else { 2 },
+    #[cfg(test)]
+    Tuple(#[serde(skip)] T, Vec<Vec<T>>),
+    Named { a: T, #[doc(hidden)] pub(super) b: [T; 2] },
+})",
+        R"(#[repr(C)]
+pub union Bits<T: Copy> where T: Default {
+    pub value: T,
+    bytes: [u8; 8],
+})",
+    });
+}
+
 TEST(ParseItem, AcceptsDiscriminantExpressions) {
     std::vector<std::string> sources;
     for (const char* e : {
