@@ -2,7 +2,8 @@
 // into the structure it was generated with, and every derive must treat it
 // consistently: it expands or refuses exactly as the item's shape and helper
 // attribute say, a newtype's INNER comes back as copies of the field's type
-// records, and `Unsigned` never fails on it.
+// records, and `Unsigned` never fails on it. The same holds when parts of
+// the item arrive as macro fragments, in invisible groups.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -117,6 +118,113 @@ void check_inner_copies(const vexa_result& answer, const Input& input, TokenRang
     if (found == 0) item_finding(std::string(derive) + ": no INNER in the expansion");
 }
 
+// Every derive on the records: each expands or refuses as the item's shape
+// and helper attribute say, and a newtype's INNER is its field's type.
+void check_derives(const GeneratedItem& expected, const Request& records, const Input& input, const Item& item) {
+    Request request = records;
+    for (size_t derive = 0; derive < vexa_derive_count(); ++derive) {
+        request.derive = derive;
+        bool newtype_expansion = expected.is_newtype() && derive != Unsigned;
+        // The other entry is compared with this one by the other targets.
+        int status = expand_checked(
+            request,
+            [&](const vexa_result& answer) {
+                if (answer.status == VEXA_EXPANDED && newtype_expansion)
+                    check_inner_copies(answer, input, item.fields_storage.front().type, vexa_derive_name(derive));
+            },
+            true);
+        bool should_expand = expands(derive, expected);
+        if (status != (should_expand ? VEXA_EXPANDED : VEXA_ABORTED))
+            item_finding(std::string(vexa_derive_name(derive)) + " answered status " + std::to_string(status) +
+                         (should_expand ? ", not an expansion" : ", not a refusal"));
+    }
+}
+
+// ---- macro fragments --------------------------------------------------------
+
+// The item's records as a macro hands them over when parts of it came
+// through fragments, each in an invisible group: chosen field types
+// (`$t:ty`), the contents of every attribute (`#[$m:meta]`), or the whole
+// item (`$i:item`).
+struct Fragmented {
+    std::vector<vexa_token> tokens;
+    std::vector<TokenIndex> origin;   // per record: its plain index, or kCallSite when inserted
+    std::vector<bool> wrapped_field;  // per entry of Item::fields_storage
+};
+
+enum FragmentBit : uint32_t { kWholeItem = 1, kAttributeContents = 2, kFirstField = 2 };
+
+Fragmented with_fragments(const Input& input, const LexedSource& source, const Item& item, uint32_t mask) {
+    size_t n = source.tokens.size();
+    std::vector<int> opens_before(n + 1, 0), closes_after(n, 0);
+    auto wrap = [&](TokenIndex begin, TokenIndex end) {
+        ++opens_before[begin];
+        ++closes_after[end - 1];
+    };
+    Fragmented out;
+    for (size_t k = 0; k < item.fields_storage.size(); ++k) {
+        bool chosen = mask & (1u << (kFirstField + k % 30));
+        out.wrapped_field.push_back(chosen);
+        if (chosen) wrap(item.fields_storage[k].type.begin, item.fields_storage[k].type.end);
+    }
+    if (mask & kAttributeContents)
+        for (const Attribute& a : item.attributes) wrap(a.brackets + 1, input.close_of(a.brackets));
+    vexa_token open{}, close{};
+    open.kind = VEXA_TOKEN_GROUP_OPEN;
+    close.kind = VEXA_TOKEN_GROUP_CLOSE;
+    open.flag = close.flag = VEXA_DELIM_NONE;
+    auto insert = [&](const vexa_token& t, int times) {
+        for (; times > 0; --times) {
+            out.tokens.push_back(t);
+            out.origin.push_back(kCallSite);
+        }
+    };
+    bool whole = mask & kWholeItem;
+    if (whole) insert(open, 1);
+    for (size_t i = 0; i < n; ++i) {
+        insert(open, opens_before[i]);
+        out.tokens.push_back(source.tokens[i]);
+        out.origin.push_back(static_cast<TokenIndex>(i));
+        insert(close, closes_after[i]);
+    }
+    if (whole) insert(close, 1);
+    return out;
+}
+
+// The fragmented item parses as the plain one did, each field type taking
+// its invisible group along.
+void check_fragmented_structure(const Fragmented& f, const Input& input, const Item& plain, const Item& item) {
+    if (item.kind != plain.kind || f.origin[item.name] != plain.name) item_finding("fragments: another item");
+    if (item.attributes.size() != plain.attributes.size()) item_finding("fragments: other attributes");
+    if (item.variants.size() != plain.variants.size() || item.fields_storage.size() != plain.fields_storage.size())
+        item_finding("fragments: other variants or fields");
+    for (size_t k = 0; k < item.fields_storage.size(); ++k) {
+        TokenRange range = item.fields_storage[k].type;
+        TokenRange want = plain.fields_storage[k].type;
+        TokenIndex at = want.begin;
+        for (TokenIndex i = range.begin; i < range.end; ++i)
+            if (f.origin[i] != kCallSite && f.origin[i] != at++) item_finding("fragments: another field type");
+        if (at != want.end) item_finding("fragments: a shorter field type");
+        bool one_group = f.origin[range.begin] == kCallSite && input.next_tree(range.begin) == range.end;
+        if (f.wrapped_field[k] && !one_group) item_finding("fragments: a field type outside its group");
+    }
+}
+
+void check_fragments(const GeneratedItem& expected, const Input& input, const LexedSource& source, const Item& plain,
+                     uint32_t mask) {
+    Fragmented f = with_fragments(input, source, plain, mask);
+    Input fragmented(f.tokens.data(), f.tokens.size(), source.arena.data(), source.arena.size());
+    ParseOutcome parsed = parse_item(fragmented);
+    if (!parsed.ok) item_finding("fragments: does not parse: " + parsed.errors.front().text);
+    check_fragmented_structure(f, fragmented, plain, parsed.item);
+    Request request;
+    request.tokens = f.tokens.data();
+    request.count = f.tokens.size();
+    request.arena = source.arena.data();
+    request.arena_len = source.arena.size();
+    check_derives(expected, request, fragmented, parsed.item);
+}
+
 }  // namespace
 }  // namespace vexa::fuzzing
 
@@ -126,10 +234,11 @@ using namespace vexa::fuzzing;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider provider(data, size);
     GeneratedItem expected = generate_item(provider);
+    uint32_t fragments = provider.ConsumeIntegral<uint32_t>();
     current_source = &expected.source;
     // Shows the item an input makes, e.g. `VEXA_SHOW_ITEM=1 fuzz_items FILE`.
     static const bool show = std::getenv("VEXA_SHOW_ITEM") != nullptr;
-    if (show) std::fprintf(stderr, "%s", expected.source.c_str());
+    if (show) std::fprintf(stderr, "%s(fragments %#x)\n", expected.source.c_str(), fragments);
     LexedSource source = lexed(expected.source);
     Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
     ParseOutcome parsed = parse_item(input);
@@ -141,23 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.count = source.tokens.size();
     request.arena = source.arena.data();
     request.arena_len = source.arena.size();
-    for (size_t derive = 0; derive < vexa_derive_count(); ++derive) {
-        request.derive = derive;
-        bool newtype_expansion = expected.is_newtype() && derive != Unsigned;
-        // The other entry is compared with this one by the other targets.
-        int status = expand_checked(
-            request,
-            [&](const vexa_result& answer) {
-                if (answer.status == VEXA_EXPANDED && newtype_expansion)
-                    check_inner_copies(answer, input, parsed.item.fields_storage.front().type,
-                                       vexa_derive_name(derive));
-            },
-            true);
-        bool should_expand = expands(derive, expected);
-        if (status != (should_expand ? VEXA_EXPANDED : VEXA_ABORTED))
-            item_finding(std::string(vexa_derive_name(derive)) + " answered status " + std::to_string(status) +
-                         (should_expand ? ", not an expansion" : ", not a refusal"));
-    }
+    check_derives(expected, request, input, parsed.item);
+    if (fragments != 0) check_fragments(expected, input, source, parsed.item, fragments);
     current_source = nullptr;
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "item_generator.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <iterator>
 
 namespace vexa::fuzzing {
 
@@ -153,7 +153,7 @@ private:
         return s;
     }
 
-    // ---- visibility, names -----------------------------------------------
+    // ---- lifetimes -------------------------------------------------------
     std::string lifetime() {
         if (lifetimes_.empty() || pick(4) == 0) return "'static";
         return lifetimes_[pick(lifetimes_.size())];

@@ -2,20 +2,25 @@
 // real crates' sources and counts what happens.
 //
 // Each argument is a crate's source directory. Every .rs file under it is
-// lexed (text/lexer.h) and cut into items (text/items.h); each item goes to
-// the parser once, to tell a parse failure, and then to each of the derives
+// lexed (text/lexer.h) and cut into items (text/items.h): at the top level
+// and in inline modules, and in every brace group outside macro calls
+// (items local to a function, a block or a const). Items inside the
+// arguments of macro calls (`s! { pub struct stat { .. } }`) are counted on
+// their own: many macros take item-like text that is not Rust. The bodies
+// of macro_rules definitions are templates and are skipped. Each item goes
+// to the parser once, to tell a parse failure, and then to each derive
 // through the C ABI, both entry points, as the shim and the tools call them.
 //
 // Outcomes of one derive run: expanded, aborted (the derive's own refusal of
 // the item's shape, the normal answer for most items), a compile error (the
 // item did not parse: a parser fault, since the sources compile), or an
 // internal error (an internal-error status, output that does not hold
-// together, or the two entry points disagreeing). Cuts that begin no struct,
-// enum or union (text the cutter could not place) and files that do not lex
-// (macro fragments, syntax of another edition) are counted on their own.
+// together, or the two entry points disagreeing). Top-level cuts that begin
+// no struct, enum or union (text the cutter could not place) and files that
+// do not lex (macro fragments, syntax of another edition) are counted too.
 //
-// Exit status: 0 when no item failed to parse and nothing failed inside the
-// engine, 1 otherwise, 2 on a usage error.
+// Exit status: 0 when no item outside macro calls failed to parse and
+// nothing failed inside the engine, 1 otherwise, 2 on a usage error.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +53,8 @@ struct Counts {
     size_t aborted = 0;
     size_t compile_errors = 0;
     size_t internal_errors = 0;
+    size_t macro_items = 0;           // items in macro calls, which have
+    size_t macro_parse_failures = 0;  // no derive runs counted above
 
     void add(const Counts& other) {
         files += other.files;
@@ -59,6 +66,8 @@ struct Counts {
         aborted += other.aborted;
         compile_errors += other.compile_errors;
         internal_errors += other.internal_errors;
+        macro_items += other.macro_items;
+        macro_parse_failures += other.macro_parse_failures;
     }
 };
 
@@ -115,6 +124,69 @@ bool is_compile_error(const vexa_result& result) {
            std::string(third.text, third.text_len) == "core";
 }
 
+// A brace group where items may stand, or the arguments of a macro call.
+struct NestedGroup {
+    uint32_t open = 0;
+    uint32_t close = 0;
+    bool in_macro_call = false;
+};
+
+bool is_punct(const LexedSource& s, uint32_t i, char c) {
+    const vexa_token& t = s.tokens[i];
+    return t.kind == VEXA_TOKEN_PUNCT && t.text_len == 1 && s.arena[t.text_offset] == c;
+}
+
+bool is_ident(const LexedSource& s, uint32_t i, const char* word = nullptr) {
+    const vexa_token& t = s.tokens[i];
+    return t.kind == VEXA_TOKEN_IDENT && (!word || s.arena.compare(t.text_offset, t.text_len, word) == 0);
+}
+
+// The groups below the top level that may hold items: brace groups outside
+// macro calls, and every group of a macro call's arguments. Groups of
+// macro_rules definitions are left out.
+std::vector<NestedGroup> nested_groups(const LexedSource& s) {
+    enum class Context : uint8_t { Code, MacroCall, Template };
+    struct Open {
+        uint32_t record;
+        Context context;
+    };
+    std::vector<NestedGroup> groups;
+    std::vector<Open> open;
+    for (uint32_t i = 0; i < s.tokens.size(); ++i) {
+        const vexa_token& t = s.tokens[i];
+        if (t.kind == VEXA_TOKEN_GROUP_OPEN) {
+            Context context = open.empty() ? Context::Code : open.back().context;
+            const bool after_bang = i >= 1 && is_punct(s, i - 1, '!');
+            const bool named_after_bang = i >= 2 && is_ident(s, i - 1) && is_punct(s, i - 2, '!');
+            if (named_after_bang && i >= 3 && is_ident(s, i - 3, "macro_rules")) context = Context::Template;
+            if (context == Context::Code && (after_bang || named_after_bang)) context = Context::MacroCall;
+            open.push_back({i, context});
+        } else if (t.kind == VEXA_TOKEN_GROUP_CLOSE && !open.empty()) {
+            const Open group = open.back();
+            open.pop_back();
+            const bool brace = t.flag == VEXA_DELIM_BRACE;
+            if (group.context == Context::MacroCall || (group.context == Context::Code && brace))
+                groups.push_back({group.record, i, group.context == Context::MacroCall});
+        }
+    }
+    return groups;
+}
+
+// The records strictly inside a group, as a source of their own.
+LexedSource contents_of(const LexedSource& s, const NestedGroup& group) {
+    LexedSource out;
+    for (uint32_t i = group.open + 1; i < group.close; ++i) {
+        vexa_token t = s.tokens[i];
+        const uint32_t offset = static_cast<uint32_t>(out.arena.size());
+        out.arena.append(s.arena, t.text_offset, t.text_len);
+        t.text_offset = offset;
+        out.tokens.push_back(t);
+        out.starts.push_back(s.starts[i]);
+        out.ends.push_back(s.ends[i]);
+    }
+    return out;
+}
+
 class CrateRun {
 public:
     explicit CrateRun(bool verbose) : verbose_(verbose) {}
@@ -135,13 +207,24 @@ public:
                         error.message.c_str());
             return;
         }
+        std::vector<bool> seen(source.tokens.size(), false);
         for (const SourceItem& cut : cut_items(source)) {
             if (cut.kind == SourceItemKind::Unknown) {
                 ++counts_.other_cuts;
                 if (verbose_) std::printf("  not an item: %s\n", where(path, source, cut.begin).c_str());
                 continue;
             }
-            item(path, source, cut);
+            seen[cut.begin] = true;
+            item(path, source, cut, false);
+        }
+        for (const NestedGroup& group : nested_groups(source)) {
+            const LexedSource contents = contents_of(source, group);
+            for (const SourceItem& cut : cut_items(contents)) {
+                const uint32_t begin = group.open + 1 + cut.begin;
+                if (cut.kind == SourceItemKind::Unknown || seen[begin]) continue;
+                seen[begin] = true;
+                item(path, contents, cut, group.in_macro_call);
+            }
         }
     }
 
@@ -153,8 +236,11 @@ private:
         return path.string() + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
     }
 
-    void item(const fs::path& path, const LexedSource& source, const SourceItem& cut) {
-        ++counts_.items;
+    // An item of a macro call's arguments counts apart, and its parse
+    // failures are shown with --verbose only: the macro may take text that
+    // is not Rust. The engine must not fail inside on it all the same.
+    void item(const fs::path& path, const LexedSource& source, const SourceItem& cut, bool in_macro_call) {
+        ++(in_macro_call ? counts_.macro_items : counts_.items);
         const vexa_token* tokens = source.tokens.data() + cut.begin;
         const size_t count = cut.end - cut.begin;
         bool parsed_ok = false;
@@ -163,10 +249,12 @@ private:
             ParseOutcome parsed = parse_item(input);
             parsed_ok = parsed.ok;
             if (!parsed.ok) {
-                ++counts_.parse_failures;
+                ++(in_macro_call ? counts_.macro_parse_failures : counts_.parse_failures);
                 for (const ParseMessage& message : parsed.errors) {
                     const uint32_t at = message.start != kCallSite ? cut.begin + message.start : cut.begin;
-                    std::printf("  parse failure: %s: %s\n", where(path, source, at).c_str(), message.text.c_str());
+                    if (!in_macro_call || verbose_)
+                        std::printf("  parse failure%s: %s: %s\n", in_macro_call ? " in a macro call" : "",
+                                    where(path, source, at).c_str(), message.text.c_str());
                 }
             }
         } catch (const std::exception& fault) {
@@ -176,11 +264,11 @@ private:
             return;
         }
         for (size_t derive = 0; derive < vexa_derive_count(); ++derive)
-            run_derive(derive, tokens, count, source, parsed_ok, where(path, source, cut.name));
+            run_derive(derive, tokens, count, source, parsed_ok, in_macro_call, where(path, source, cut.name));
     }
 
     void run_derive(size_t derive, const vexa_token* tokens, size_t count, const LexedSource& source,
-                    bool parsed_ok, const std::string& location) {
+                    bool parsed_ok, bool in_macro_call, const std::string& location) {
         vexa_result ops, text;
         vexa_expand(derive, tokens, count, source.arena.data(), source.arena.size(), &ops);
         vexa_expand_text(derive, tokens, count, source.arena.data(), source.arena.size(), &text);
@@ -200,12 +288,8 @@ private:
             const vexa_result& shown = ops.status == VEXA_INTERNAL_ERROR ? ops : text;
             std::printf("  internal error: %s: %s gave %s: %.*s\n", location.c_str(), vexa_derive_name(derive),
                         fault, static_cast<int>(shown.message_len), shown.message ? shown.message : "");
-        } else if (ops.status == VEXA_ABORTED) {
-            ++counts_.aborted;
-        } else if (!parsed_ok) {
-            ++counts_.compile_errors;
-        } else {
-            ++counts_.expanded;
+        } else if (!in_macro_call) {
+            ++(ops.status == VEXA_ABORTED ? counts_.aborted : parsed_ok ? counts_.expanded : counts_.compile_errors);
         }
         vexa_release(&ops);
         vexa_release(&text);
@@ -216,22 +300,26 @@ private:
 };
 
 void print_header() {
-    std::printf("%-34s %6s %8s %6s %7s %7s %9s %9s %8s %8s\n", "crate", "files", "unlexed", "other", "items",
-                "failed", "expanded", "aborted", "compile", "internal");
+    std::printf("%-30s %6s %7s %5s %6s %6s %8s %8s %7s %8s %7s %6s\n", "crate", "files", "unlexed", "other",
+                "items", "failed", "expanded", "aborted", "compile", "internal", "macro", "failed");
 }
 
 void print_row(const std::string& name, const Counts& c) {
-    std::printf("%-34s %6zu %8zu %6zu %7zu %7zu %9zu %9zu %8zu %8zu\n", name.c_str(), c.files, c.unlexed_files,
-                c.other_cuts, c.items, c.parse_failures, c.expanded, c.aborted, c.compile_errors, c.internal_errors);
+    std::printf("%-30s %6zu %7zu %5zu %6zu %6zu %8zu %8zu %7zu %8zu %7zu %6zu\n", name.c_str(), c.files,
+                c.unlexed_files, c.other_cuts, c.items, c.parse_failures, c.expanded, c.aborted, c.compile_errors,
+                c.internal_errors, c.macro_items, c.macro_parse_failures);
 }
 
 const char kLegend[] =
     "\n"
-    "files: .rs files; unlexed: files that do not lex; other: cuts that begin no\n"
-    "struct, enum or union; items: structs, enums and unions; failed: items that\n"
-    "do not parse. Derive runs (items x %zu derives): expanded, aborted (the\n"
-    "derive's own refusal), compile (a compile error: the item did not parse),\n"
-    "internal (an internal error of the engine).\n";
+    "files: .rs files; unlexed: files that do not lex; other: top-level cuts\n"
+    "that begin no struct, enum or union; items: structs, enums and unions\n"
+    "outside macro calls; failed: items that do not parse. Derive runs (items x\n"
+    "%zu derives): expanded, aborted (the derive's own refusal), compile (a\n"
+    "compile error: the item did not parse), internal (an internal error of the\n"
+    "engine, items in macro calls included). macro: items in the arguments of\n"
+    "macro calls, and those of them that do not parse (not all such text is\n"
+    "Rust; --verbose lists them).\n";
 
 int run(int argc, char** argv) {
     bool verbose = false;

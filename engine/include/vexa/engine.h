@@ -52,7 +52,7 @@ enum vexa_op_kind {
     VEXA_OP_OPEN = 3,    /* flag delimiter, span of the whole group */
     VEXA_OP_CLOSE = 4,   /* flag delimiter; ends the innermost open group */
     VEXA_OP_COPY = 5,    /* the input token tree at index `copy` */
-    VEXA_OP_TEXT = 6     /* vexa_expand_text only: one group, as source text */
+    VEXA_OP_TEXT = 6     /* vexa_expand_text only: text, one call-site group as source */
 };
 
 /* A span is the call-site span or the span of input token `span`. */
@@ -93,13 +93,13 @@ const char *vexa_derive_name(size_t derive);
 void vexa_expand(size_t derive, const vexa_token *tokens, size_t token_count,
                  const char *arena, size_t arena_len, vexa_result *result);
 
-/* As vexa_expand, but each outermost group whose tokens all have the
- * call-site span, that holds no copy and no invisible group, comes back as
- * one VEXA_OP_TEXT op instead of its ops: its source text, which
- * TokenStream::from_str reads back as that one group with call-site spans.
- * Tokens are separated by one space; a joint punctuation touches the next
- * token, so the text keeps Joint and Alone spacing. The texts of all TEXT
- * ops of one result, joined by spaces, read back as those groups in order. */
+/* As vexa_expand, but a group that the engine writes from fixed text (all its
+ * tokens created, with the call-site span) may come back as one VEXA_OP_TEXT
+ * op instead of its ops: its source text, which TokenStream::from_str reads
+ * back as that one group. Tokens are separated by one space and a joint
+ * punctuation touches the next token, so the text keeps Joint and Alone
+ * spacing. The texts of all TEXT ops of one result, joined by spaces, read
+ * back as their groups in order. */
 void vexa_expand_text(size_t derive, const vexa_token *tokens, size_t token_count,
                       const char *arena, size_t arena_len, vexa_result *result);
 

@@ -51,13 +51,25 @@ uint8_t delimiter_of(char c) {
     }
 }
 
-// Line and column of byte offsets, asked for in increasing order.
+// Line and column of byte offsets, asked for in increasing order, except
+// that the records of one lexeme (a doc comment's six, a lifetime's two) each
+// ask for its start again after its end: a step back to the offset before the
+// last one asked for resumes from there instead of from the file's start.
 class LocationTracker {
 public:
     explicit LocationTracker(std::string_view source) : source_(source) {}
 
     SourceLocation at(size_t offset) {
-        if (offset < offset_) *this = LocationTracker(source_);
+        if (offset < offset_) {
+            if (offset >= previous_offset_) {
+                offset_ = previous_offset_;
+                location_ = previous_location_;
+            } else {
+                *this = LocationTracker(source_);
+            }
+        }
+        previous_offset_ = offset_;
+        previous_location_ = location_;
         for (; offset_ < offset; ++offset_) {
             const unsigned char b = static_cast<unsigned char>(source_[offset_]);
             if (b == '\n') {
@@ -74,6 +86,8 @@ private:
     std::string_view source_;
     size_t offset_ = 0;
     SourceLocation location_;
+    size_t previous_offset_ = 0;
+    SourceLocation previous_location_;
 };
 
 class Lexer {
