@@ -244,6 +244,9 @@ impl Answer {
         if self.result.op_count == 0 {
             return &[];
         }
+        if self.result.ops.is_null() {
+            undecodable("operations at a null pointer");
+        }
         // SAFETY: the engine owns `op_count` ops at `ops` until release.
         unsafe { std::slice::from_raw_parts(self.result.ops, self.result.op_count) }
     }
@@ -251,6 +254,9 @@ impl Answer {
     fn message(&self) -> String {
         if self.result.message_len == 0 {
             return String::from("vexa_derive failed without a message");
+        }
+        if self.result.message.is_null() {
+            undecodable("a message at a null pointer");
         }
         // SAFETY: the engine owns `message_len` bytes at `message` until release.
         let bytes = unsafe { std::slice::from_raw_parts(self.result.message, self.result.message_len) };
@@ -268,6 +274,9 @@ impl Drop for Answer {
 fn op_text(op: &Op) -> &str {
     if op.text_len == 0 {
         return "";
+    }
+    if op.text.is_null() {
+        undecodable("text at a null pointer");
     }
     // SAFETY: an op's text lives in the engine's answer or in the input
     // arena, both alive while the answer is replayed.
@@ -316,6 +325,9 @@ fn replay(ops: &[Op], flat: &Flattened) -> TokenStream {
                 let Some((outer, delimiter, group_span)) = open.pop() else {
                     undecodable("a group closed that was never opened");
                 };
+                if delimiter_of(op.flag) != delimiter {
+                    undecodable("a group closed with another delimiter");
+                }
                 let inner = std::mem::replace(&mut current, outer);
                 let mut group = Group::new(delimiter, TokenStream::from_iter(inner));
                 group.set_span(group_span);

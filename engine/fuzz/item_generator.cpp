@@ -40,11 +40,11 @@ const char* const kTokenSoup[] = {"a", "r#b", "::", "=", "2", "\"s\"", "-", "=>"
                                   "1.5e3", "b'x'", "'c'", "r#\"raw\"#", "br\"x\"", "c\"x\"", "?", "~", ";",
                                   "'lt", "self", "..="};
 
-const char* const kValidHelpers[] = {"\"num\"",      "r\"num\"",    "r#\"num\"#", "\"n\\u{75}m\"",
-                                     "\"\\x6eum\"",  "\"_x\"",      "\"Größe\"",  "\"self\""};
-const char* const kInvalidHelpers[] = {"",       "(num)",     "= 1",     "= \"a::b\"", "= \"\"",
-                                       "= b\"num\"", "= \"9x\"", "= 'c'",   "= \"a b\"",  "= c\"num\"",
-                                       "[num]",  "= num"};
+const char* const kValidHelpers[] = {"\"numeric\"",      "r\"numeric\"",    "r#\"numeric\"#", "\"v\\u{61}lue\"",
+                                     "\"\\x76alue\"",  "\"_x\"",      "\"Größe\"",  "\"self\""};
+const char* const kInvalidHelpers[] = {"",       "(numeric)",     "= 1",     "= \"a::b\"", "= \"\"",
+                                       "= b\"numeric\"", "= \"9x\"", "= 'c'",   "= \"a b\"",  "= c\"numeric\"",
+                                       "[numeric]",  "= numeric"};
 
 class Generator {
 public:

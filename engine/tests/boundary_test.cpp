@@ -120,10 +120,10 @@ struct Case {
 // variant with fields, of a helper attribute and of a named-field newtype.
 const Case kCases[] = {
     {"FromPrimitive", "enum E { A = 1, B, C = 1 << 4 }", VEXA_EXPANDED},
-    {"ToPrimitive", "#[vexa_traits = \"num\"] struct W(pub u64);", VEXA_EXPANDED},
+    {"ToPrimitive", "#[vexa_traits = \"numeric\"] struct W(pub u64);", VEXA_EXPANDED},
     {"VexaOps", "struct M<T: Copy>(T) where T: Default;", VEXA_EXPANDED},
     {"VexaCast", "struct M(f32);", VEXA_EXPANDED},
-    {"Zero", "/// doc\n#[vexa_traits = r\"num\"] struct M(f64);", VEXA_EXPANDED},
+    {"Zero", "/// doc\n#[vexa_traits = r\"numeric\"] struct M(f64);", VEXA_EXPANDED},
     {"One", "struct M(::std::num::Wrapping<u8>);", VEXA_EXPANDED},
     {"Vexa", "struct M(i32);", VEXA_EXPANDED},
     {"Float", "struct M(f64);", VEXA_EXPANDED},

@@ -71,11 +71,6 @@ struct Counts {
     }
 };
 
-// Crates of the num family hold numeric-trait code this project keeps away from.
-bool is_excluded(const std::string& name) {
-    return name.rfind("num-", 0) == 0 || name.rfind("num_", 0) == 0;
-}
-
 // `serde-1.0.152` for `/usr/share/cargo/registry/serde-1.0.152/`.
 std::string crate_name(const fs::path& crate) {
     fs::path normal = crate.lexically_normal();
@@ -343,10 +338,6 @@ int run(int argc, char** argv) {
     size_t crates_run = 0;
     for (const fs::path& crate : crates) {
         const std::string name = crate_name(crate);
-        if (is_excluded(name)) {
-            std::printf("skipped %s\n", name.c_str());
-            continue;
-        }
         std::printf("%s\n", name.c_str());
         std::fflush(stdout);
         CrateRun run(verbose);

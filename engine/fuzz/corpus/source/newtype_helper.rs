@@ -1,4 +1,4 @@
 /// Meters, as a float.
 #[derive(Zero, One, Float)]
-#[vexa_traits = "num"]
+#[vexa_traits = "numeric"]
 pub struct Meters(pub f64);
