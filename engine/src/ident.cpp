@@ -118,14 +118,14 @@ bool is_identifier(std::string_view text) {
     return true;
 }
 
-std::string debug_string(std::string_view text) {
+std::string quoted_with_escapes(std::string_view text, bool (*escape_as_unicode)(char32_t)) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
     size_t pos = 0;
     while (pos < text.size()) {
         char32_t c;
-        if (!next_utf8(text, pos, c)) {  // not a Rust string; shown as its replacement
+        if (!next_utf8(text, pos, c)) {  // no Rust string holds such bytes; shown as the replacement
             c = 0xFFFD;
             ++pos;
         }
@@ -137,7 +137,7 @@ std::string debug_string(std::string_view text) {
         case '"': out += "\\\""; break;
         case '\0': out += "\\0"; break;
         default:
-            if (escaped_in_debug_form(c))
+            if (escape_as_unicode(c))
                 append_unicode_escape(out, c);
             else
                 append_utf8(out, c);
@@ -146,5 +146,7 @@ std::string debug_string(std::string_view text) {
     out += '"';
     return out;
 }
+
+std::string debug_string(std::string_view text) { return quoted_with_escapes(text, escaped_in_debug_form); }
 
 }  // namespace vexa

@@ -22,6 +22,11 @@ void append_unicode_escape(std::string& out, char32_t c);
 // then XID_Continue characters. Keywords and `_` alone are identifiers.
 bool is_identifier(std::string_view text);
 
+// `text` in double quotes with the escapes both Rust's debug form and string
+// literals use (\t \r \n \\ \" \0), and `\u{...}` for every other character
+// that `escape_as_unicode` picks; bytes that are not UTF-8 become U+FFFD.
+std::string quoted_with_escapes(std::string_view text, bool (*escape_as_unicode)(char32_t));
+
 // Rust's debug form of a string (`{:?}`): double quotes around it, with
 // quotes, backslashes, control and non-printable characters escaped.
 std::string debug_string(std::string_view text);

@@ -132,33 +132,13 @@ std::optional<std::string> string_literal_value(std::string_view source) {
     return std::nullopt;
 }
 
-std::string string_literal_source(std::string_view value) {
-    std::string out;
-    out.reserve(value.size() + 2);
-    out += '"';
-    size_t pos = 0;
-    while (pos < value.size()) {
-        char32_t c;
-        if (!next_utf8(value, pos, c)) {  // no Rust string holds such bytes
-            c = 0xFFFD;
-            ++pos;
-        }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\0': out += "\\0"; break;
-        default:
-            if (c < 0x20 || (c >= 0x7F && c <= 0x9F))  // the other control characters
-                append_unicode_escape(out, c);
-            else
-                append_utf8(out, c);
-        }
-    }
-    out += '"';
-    return out;
-}
+namespace {
+
+// The control characters without an escape of their own.
+bool is_other_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+std::string string_literal_source(std::string_view value) { return quoted_with_escapes(value, is_other_control); }
 
 }  // namespace vexa

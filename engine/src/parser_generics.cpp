@@ -3,11 +3,13 @@
 
 namespace vexa {
 
-bool Grammar::generic_params() {
+bool Grammar::generic_params() { return angle_list(&Grammar::generic_param); }
+
+bool Grammar::angle_list(bool (Grammar::*element)()) {
     if (!descend()) return false;
     bump();  // `<`
     while (!is_punct('>')) {
-        if (!generic_param()) return false;
+        if (!(this->*element)()) return false;
         if (is_punct(',')) {
             bump();
         } else if (!is_punct('>')) {

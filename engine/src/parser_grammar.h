@@ -62,6 +62,8 @@ private:
 
     // ---- generics: parser_generics.cpp -----------------------------------
     bool generic_params();  // `<...>` at the cursor
+    // `<`, elements separated by `,` (a trailing one allowed), `>`.
+    bool angle_list(bool (Grammar::*element)());
     bool generic_param();
     bool const_param_default();
     bool where_clause();  // optional

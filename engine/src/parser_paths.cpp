@@ -73,21 +73,7 @@ bool Grammar::qualified_path(bool in_type) {
     return true;
 }
 
-bool Grammar::generic_args() {
-    if (!descend()) return false;
-    bump();  // `<`
-    while (!is_punct('>')) {
-        if (!generic_arg()) return false;
-        if (is_punct(',')) {
-            bump();
-        } else if (!is_punct('>')) {
-            return expected("`,` or `>`");
-        }
-    }
-    bump();  // `>`, possibly the first half of `>>` or `>=`
-    ascend();
-    return true;
-}
+bool Grammar::generic_args() { return angle_list(&Grammar::generic_arg); }
 
 // A lifetime, a type, a const argument, a binding `Item = T` or
 // `Item<'a> = T`, or a constraint `Item: Bound` / `method(..): Send`.
