@@ -5,8 +5,9 @@ namespace vexa {
 
 bool Grammar::generic_params() { return angle_list(&Grammar::generic_param); }
 
+// Not a level of its own: every element that can nest (a type, a bound, a
+// const argument) counts its own, so `Vec<Vec<u8>>` is two levels deep.
 bool Grammar::angle_list(bool (Grammar::*element)()) {
-    if (!descend()) return false;
     bump();  // `<`
     while (!is_punct('>')) {
         if (!(this->*element)()) return false;
@@ -17,7 +18,6 @@ bool Grammar::angle_list(bool (Grammar::*element)()) {
         }
     }
     bump();  // `>`, possibly the first half of `>>` or `>=`
-    ascend();
     return true;
 }
 

@@ -261,13 +261,11 @@ TEST(LargeInput, DeepGroupsThatTheParserTakesWholeExpand) {
     EXPECT_NE(zero.find("m ! " + repeat("( ", kDeep) + repeat(") ", kDeep - 1) + ")"), std::string::npos);
 }
 
-// Each generic argument list costs the parser two levels: one for the type,
-// one for the list.
 TEST(LargeInput, NestingWithinTheLimitExpands) {
     const std::vector<Case> cases = {
         {"parenthesized type", nest("struct S(", "(", "u8", ")", ");", 1000)},
         {"tuple types", nest("struct S(", "(u8, ", "", ")", ");", 1000)},
-        {"generic arguments", nest("struct S(", "Vec<", "u8", ">", ");", 500)},
+        {"generic arguments", nest("struct S(", "Vec<", "u8", ">", ");", 1000)},
     };
     for (const Case& c : cases) expect_answers_for(Shape::Newtype, run_every_derive(c.source), c.name);
 }

@@ -134,7 +134,7 @@ TEST(ParserDepth, NestingErrorPointsAtTheTokenPastTheLimit) {
     EXPECT_TRUE(parsed.input().is_punct(error.start, '&'));
 
     // The level past the limit begins at the end of the input: the last record.
-    ParsedSource at_end("struct S<T = " + repeat("&", 1023));
+    ParsedSource at_end("struct S<T = " + repeat("&", 1024));
     ASSERT_EQ(at_end.message(), kTooDeep);
     EXPECT_EQ(at_end.outcome().errors.front().start, at_end.input().size() - 1);
 }
