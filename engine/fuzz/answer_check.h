@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vexa/engine.h"
 
@@ -18,6 +19,16 @@ struct Request {
     const char* arena = nullptr;
     size_t arena_len = 0;
 };
+
+// A request over records and the arena they point into.
+inline Request request_for(const std::vector<vexa_token>& tokens, const std::string& arena) {
+    Request request;
+    request.tokens = tokens.data();
+    request.count = tokens.size();
+    request.arena = arena.data();
+    request.arena_len = arena.size();
+    return request;
+}
 
 // Prints what went wrong and aborts, which the fuzzer records as a finding.
 [[noreturn]] void finding(const std::string& what);

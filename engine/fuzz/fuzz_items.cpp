@@ -217,12 +217,7 @@ void check_fragments(const GeneratedItem& expected, const Input& input, const Le
     ParseOutcome parsed = parse_item(fragmented);
     if (!parsed.ok) item_finding("fragments: does not parse: " + parsed.errors.front().text);
     check_fragmented_structure(f, fragmented, plain, parsed.item);
-    Request request;
-    request.tokens = f.tokens.data();
-    request.count = f.tokens.size();
-    request.arena = source.arena.data();
-    request.arena_len = source.arena.size();
-    check_derives(expected, request, fragmented, parsed.item);
+    check_derives(expected, request_for(f.tokens, source.arena), fragmented, parsed.item);
 }
 
 }  // namespace
@@ -245,12 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parsed.ok) item_finding("valid item does not parse: " + parsed.errors.front().text);
     check_structure(expected, input, source, parsed.item);
 
-    Request request;
-    request.tokens = source.tokens.data();
-    request.count = source.tokens.size();
-    request.arena = source.arena.data();
-    request.arena_len = source.arena.size();
-    check_derives(expected, request, input, parsed.item);
+    check_derives(expected, request_for(source.tokens, source.arena), input, parsed.item);
     if (fragments != 0) check_fragments(expected, input, source, parsed.item, fragments);
     current_source = nullptr;
     return 0;

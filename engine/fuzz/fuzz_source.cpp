@@ -19,11 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (lexed.starts.size() != lexed.tokens.size() || lexed.ends.size() != lexed.tokens.size())
         finding("lexer locations do not match its records");
-    Request request;
-    request.tokens = lexed.tokens.data();
-    request.count = lexed.tokens.size();
-    request.arena = lexed.arena.data();
-    request.arena_len = lexed.arena.size();
+    Request request = request_for(lexed.tokens, lexed.arena);
     if (!is_well_formed(request)) finding("the lexer made malformed records");
     for (size_t derive = 0; derive < vexa_derive_count(); ++derive) {
         request.derive = derive;

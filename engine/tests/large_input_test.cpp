@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "expand_support.h"
+#include "parser_test_support.h"
 #include "text/lexer.h"
 #include "vexa/engine.h"
 
@@ -18,18 +19,12 @@ namespace vexa {
 namespace {
 
 using testing::canonical;
+using testing::repeat;
 
 constexpr size_t kSmallStack = 1 << 20;
 constexpr int kDeep = 50000;
 const char kTooDeep[] = "nesting deeper than 1024 levels is not supported";
 const char kNewtypesOnly[] = "This trait can only be derived for newtypes";
-
-std::string repeat(const std::string& text, size_t times) {
-    std::string out;
-    out.reserve(text.size() * times);
-    for (size_t i = 0; i < times; ++i) out += text;
-    return out;
-}
 
 void run_on_small_stack(const std::function<void()>& job) {
     pthread_attr_t attributes;
@@ -43,33 +38,6 @@ void run_on_small_stack(const std::function<void()>& job) {
     ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&job)), 0);
     pthread_attr_destroy(&attributes);
     pthread_join(thread, nullptr);
-}
-
-// A `$( ... )` in the source becomes a group without delimiters, as
-// macro_rules hands over a `$t:ty` fragment.
-void make_fragments_invisible(LexedSource& lexed) {
-    LexedSource out;
-    out.arena = std::move(lexed.arena);
-    std::vector<bool> invisible;  // per open group
-    for (size_t i = 0; i < lexed.tokens.size(); ++i) {
-        vexa_token t = lexed.tokens[i];
-        const bool marker = t.kind == VEXA_TOKEN_PUNCT && out.arena.compare(t.text_offset, t.text_len, "$") == 0 &&
-                            i + 1 < lexed.tokens.size() && lexed.tokens[i + 1].kind == VEXA_TOKEN_GROUP_OPEN;
-        if (marker) {
-            t = lexed.tokens[++i];
-            t.flag = VEXA_DELIM_NONE;
-            invisible.push_back(true);
-        } else if (t.kind == VEXA_TOKEN_GROUP_OPEN) {
-            invisible.push_back(false);
-        } else if (t.kind == VEXA_TOKEN_GROUP_CLOSE) {
-            if (invisible.back()) t.flag = VEXA_DELIM_NONE;
-            invisible.pop_back();
-        }
-        out.tokens.push_back(t);
-        out.starts.push_back(lexed.starts[i]);
-        out.ends.push_back(lexed.ends[i]);
-    }
-    lexed = std::move(out);
 }
 
 struct Answer {
@@ -159,7 +127,7 @@ std::vector<Answer> run_every_derive(const std::string& source, bool fragments =
             ADD_FAILURE() << "does not lex: " << error.message;
             return;
         }
-        if (fragments) make_fragments_invisible(lexed);
+        if (fragments) testing::make_fragments_invisible(lexed);
         for (size_t derive = 0; derive < vexa_derive_count(); ++derive)
             answers.push_back(run_derive(derive, lexed, rendered));
     });

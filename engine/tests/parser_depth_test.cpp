@@ -15,16 +15,10 @@ namespace vexa {
 namespace {
 
 using testing::ParsedSource;
+using testing::repeat;
 
 constexpr size_t kSmallStack = 1 << 20;
 const char kTooDeep[] = "nesting deeper than 1024 levels is not supported";
-
-std::string repeat(const std::string& text, int times) {
-    std::string out;
-    out.reserve(text.size() * times);
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
-}
 
 struct Outcome {
     bool lexed = false;

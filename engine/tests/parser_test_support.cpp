@@ -6,9 +6,9 @@ namespace vexa::testing {
 
 namespace {
 
-bool is_fragment_marker(const LexedSource& lexed, size_t i) {
+bool is_fragment_marker(const LexedSource& lexed, size_t i, const std::string& arena) {
     const vexa_token& t = lexed.tokens[i];
-    return t.kind == VEXA_TOKEN_PUNCT && lexed.arena.compare(t.text_offset, t.text_len, "$") == 0 &&
+    return t.kind == VEXA_TOKEN_PUNCT && arena.compare(t.text_offset, t.text_len, "$") == 0 &&
            i + 1 < lexed.tokens.size() && lexed.tokens[i + 1].kind == VEXA_TOKEN_GROUP_OPEN &&
            lexed.tokens[i + 1].flag == VEXA_DELIM_PARENTHESIS;
 }
@@ -34,18 +34,14 @@ bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0
 
 }  // namespace
 
-ParsedSource::ParsedSource(std::string_view rust) : source_(rust) {
-    LexError error;
-    lexed_ok_ = lex(rust, lexed_, error);
-    if (!lexed_ok_) {
-        lex_error_ = error.message;
-        return;
-    }
+void make_fragments_invisible(LexedSource& lexed) {
+    LexedSource out;
+    out.arena = std::move(lexed.arena);
     std::vector<bool> fragment_stack;  // per open group: is it a fragment?
-    for (size_t i = 0; i < lexed_.tokens.size(); ++i) {
-        vexa_token t = lexed_.tokens[i];
-        if (is_fragment_marker(lexed_, i)) {
-            t = lexed_.tokens[++i];
+    for (size_t i = 0; i < lexed.tokens.size(); ++i) {
+        vexa_token t = lexed.tokens[i];
+        if (is_fragment_marker(lexed, i, out.arena)) {
+            t = lexed.tokens[++i];
             t.flag = VEXA_DELIM_NONE;
             fragment_stack.push_back(true);
         } else if (t.kind == VEXA_TOKEN_GROUP_OPEN) {
@@ -54,11 +50,22 @@ ParsedSource::ParsedSource(std::string_view rust) : source_(rust) {
             if (fragment_stack.back()) t.flag = VEXA_DELIM_NONE;
             fragment_stack.pop_back();
         }
-        records_.push_back(t);
-        starts_.push_back(lexed_.starts[i]);
-        ends_.push_back(lexed_.ends[i]);
+        out.tokens.push_back(t);
+        out.starts.push_back(lexed.starts[i]);
+        out.ends.push_back(lexed.ends[i]);
     }
-    input_.emplace(records_.data(), records_.size(), lexed_.arena.data(), lexed_.arena.size());
+    lexed = std::move(out);
+}
+
+ParsedSource::ParsedSource(std::string_view rust) : source_(rust) {
+    LexError error;
+    lexed_ok_ = lex(rust, lexed_, error);
+    if (!lexed_ok_) {
+        lex_error_ = error.message;
+        return;
+    }
+    make_fragments_invisible(lexed_);
+    input_.emplace(lexed_.tokens.data(), lexed_.tokens.size(), lexed_.arena.data(), lexed_.arena.size());
     outcome_ = parse_item(*input_);
 }
 
@@ -80,10 +87,10 @@ std::string ParsedSource::text(TokenRange range) const {
             out += input_->text(i);
             break;
         case TokenKind::Open:
-            out += open_text(records_[i].flag);
+            out += open_text(lexed_.tokens[i].flag);
             break;
         case TokenKind::Close:
-            out += close_text(records_[i].flag);
+            out += close_text(lexed_.tokens[i].flag);
             break;
         }
     }
@@ -102,8 +109,8 @@ size_t ParsedSource::offset_of(const SourceLocation& at) const {
 
 std::string ParsedSource::source_span(TokenIndex start, TokenIndex end) const {
     if (start == kCallSite || end == kCallSite) return "";
-    size_t from = offset_of(starts_.at(start));
-    size_t to = offset_of(ends_.at(end));
+    size_t from = offset_of(lexed_.starts.at(start));
+    size_t to = offset_of(lexed_.ends.at(end));
     return to > from ? source_.substr(from, to - from) : "";
 }
 
@@ -114,6 +121,13 @@ std::string ParsedSource::message() const {
 std::string ParsedSource::error_span() const {
     if (outcome_.errors.empty()) return "";
     return source_span(outcome_.errors.front().start, outcome_.errors.front().end);
+}
+
+std::string repeat(const std::string& text, size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
 }
 
 std::string tokens_of(std::string_view rust) {

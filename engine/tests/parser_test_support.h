@@ -16,6 +16,9 @@ namespace vexa::testing {
 // A `$( ... )` group in the source stands for a None-delimited group, the
 // kind macro_rules makes of `$t:ty` and friends: the `$` is dropped and the
 // parentheses become invisible.
+void make_fragments_invisible(LexedSource& lexed);
+
+// Rust text lexed, its `$( ... )` groups made invisible, and parsed.
 class ParsedSource {
 public:
     explicit ParsedSource(std::string_view rust);
@@ -45,13 +48,13 @@ private:
     std::string source_;
     bool lexed_ok_ = false;
     std::string lex_error_;
-    LexedSource lexed_;
-    std::vector<vexa_token> records_;
-    std::vector<SourceLocation> starts_;
-    std::vector<SourceLocation> ends_;
+    LexedSource lexed_;  // fragments already made invisible
     std::optional<Input> input_;
     ParseOutcome outcome_;
 };
+
+// `text` written `times` times in a row.
+std::string repeat(const std::string& text, size_t times);
 
 // The tokens of Rust text as ParsedSource::text writes them.
 std::string tokens_of(std::string_view rust);
