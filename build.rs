@@ -1,4 +1,5 @@
-//! Compiles the C++ engine (every `engine/src/*.cpp`) with the system C++
+//! Compiles the C++ engine (the `.cpp` files of the folders of `engine/src`
+//! that the proc-macro links) with the system C++
 //! compiler into a static library linked into the proc-macro. Honours `CXX`,
 //! `CXXFLAGS` (after ours, so they can override them) and `AR`.
 //!
@@ -18,6 +19,9 @@ use std::fs;
 use std::process::{Child, Command};
 
 const ENGINE_SOURCES: &str = "engine/src";
+/// The folders of `engine/src` linked into the proc-macro; `text/` (the lexer
+/// and item cutter) serves only the tests and tools.
+const ENGINE_FOLDERS: [&str; 5] = ["abi", "derives", "lexical", "model", "parser"];
 const ENGINE_HEADERS: &str = "engine/include";
 const FLAGS: [&str; 6] = ["-std=c++17", "-Og", "-fPIC", "-fvisibility=hidden", "-pipe", "-c"];
 
@@ -62,13 +66,15 @@ fn jobs() -> usize {
 
 /// The engine's `.cpp` files, sorted.
 fn engine_sources(root: &str) -> Vec<String> {
-    let dir = format!("{}/{}", root, ENGINE_SOURCES);
     let mut sources = Vec::new();
-    for entry in fs::read_dir(&dir).expect("the engine sources are in engine/src") {
-        let entry = entry.expect("engine/src is readable");
-        let name = entry.file_name().into_string().expect("engine source names are UTF-8");
-        if is_cpp(&name) {
-            sources.push(format!("{}/{}", dir, name));
+    for folder in ENGINE_FOLDERS {
+        let dir = format!("{}/{}/{}", root, ENGINE_SOURCES, folder);
+        for entry in fs::read_dir(&dir).expect("the engine sources are in engine/src") {
+            let entry = entry.expect("engine/src is readable");
+            let name = entry.file_name().into_string().expect("engine source names are UTF-8");
+            if is_cpp(&name) {
+                sources.push(format!("{}/{}", dir, name));
+            }
         }
     }
     sort(&mut sources);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ident.h"
+#include "lexical/ident.h"
 #include "text/lexer.h"
 
 namespace vexa::fuzzing {

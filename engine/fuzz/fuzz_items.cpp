@@ -13,7 +13,7 @@
 
 #include "answer_check.h"
 #include "item_generator.h"
-#include "parser.h"
+#include "parser/parser.h"
 #include "text/lexer.h"
 
 namespace vexa::fuzzing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "item.h"
+#include "model/item.h"
 
 namespace vexa::fuzzing {
 

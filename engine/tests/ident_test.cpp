@@ -1,10 +1,10 @@
-#include "ident.h"
+#include "lexical/ident.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "unicode_tables.h"
+#include "lexical/unicode_tables.h"
 
 namespace vexa {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "input.h"
+#include "model/input.h"
 
 namespace vexa {
 namespace {

@@ -1,4 +1,4 @@
-#include "literal.h"
+#include "lexical/literal.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "parser.h"
+#include "parser/parser.h"
 #include "parser_test_support.h"
 
 namespace vexa {

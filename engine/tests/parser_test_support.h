@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "input.h"
-#include "parser.h"
+#include "model/input.h"
+#include "parser/parser.h"
 #include "text/lexer.h"
 
 namespace vexa::testing {

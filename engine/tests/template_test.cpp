@@ -1,7 +1,7 @@
 // The quasi-quote's notation: spacing, groups, literals and placeholders.
 #include <gtest/gtest.h>
 
-#include "template.h"
+#include "model/template.h"
 
 namespace vexa {
 namespace {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes engine/src/unicode_tables.cpp from the Unicode Character Database.
+"""Writes engine/src/lexical/unicode_tables.cpp from the Unicode Character Database.
 
 The tables are sorted code point ranges behind identifier validation and the
 debug form of strings.
@@ -24,7 +24,7 @@ MAX_CODE_POINT = 0x10FFFF
 NON_PRINTABLE_CATEGORIES = {"Cc", "Cf", "Cs", "Co", "Zl", "Zp", "Zs"}
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_OUT = os.path.join(HERE, "..", "src", "unicode_tables.cpp")
+DEFAULT_OUT = os.path.join(HERE, "..", "src", "lexical", "unicode_tables.cpp")
 
 
 def read_version(path):
@@ -127,7 +127,7 @@ def main():
         f"// Generated from the Unicode {version} character database; do not edit.",
         "// Regenerate with: python3 engine/tools/gen_unicode_tables.py",
         "",
-        '#include "unicode_tables.h"',
+        '#include "lexical/unicode_tables.h"',
         "",
         "namespace vexa {",
         "",

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
-#include "parser.h"
+#include "model/input.h"
+#include "parser/parser.h"
 #include "text/items.h"
 #include "text/lexer.h"
 #include "vexa/engine.h"

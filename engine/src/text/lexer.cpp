@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "ident.h"
+#include "lexical/ident.h"
 #include "text/lexer_scan.h"
 
 namespace vexa {

@@ -1,7 +1,7 @@
 // Character classes of Rust source text.
 #include "text/lexer_scan.h"
 
-#include "ident.h"
+#include "lexical/ident.h"
 
 namespace vexa {
 namespace lexing {

@@ -1,7 +1,7 @@
 // Literal scanners: numbers, strings, raw strings, characters, suffixes.
 #include "text/lexer_scan.h"
 
-#include "ident.h"
+#include "lexical/ident.h"
 
 namespace vexa {
 namespace lexing {

@@ -1,0 +1,150 @@
+// The C boundary: nothing thrown inside the engine passes through here.
+#include "vexa/engine.h"
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "derives/registry.h"
+#include "model/template.h"
+
+using vexa::kRegistry;
+using vexa::kRegistrySize;
+
+namespace {
+
+const char kUnknownDerive[] = "vexa_derive was asked for a derive it does not have";
+
+// The out-of-memory message of every derive, composed once into fixed
+// storage, so that reporting an allocation failure allocates nothing.
+class OutOfMemoryMessages {
+public:
+    OutOfMemoryMessages() {
+        for (size_t derive = 0; derive < kCapacity; ++derive) {
+            const char* name = derive < kRegistrySize ? kRegistry[derive].derive_name : nullptr;
+            compose(derive, name);
+        }
+    }
+
+    std::string_view of(size_t derive) const {
+        return derive < kCapacity ? std::string_view(text_[derive], length_[derive]) : kFallback;
+    }
+
+private:
+    static constexpr size_t kCapacity = 32;
+    static constexpr size_t kLength = 128;
+    static constexpr std::string_view kFallback = "internal error in vexa_derive: out of memory";
+
+    void compose(size_t derive, const char* name) {
+        size_t n = 0;
+        auto put = [&](std::string_view piece) {
+            for (char c : piece)
+                if (n + 1 < kLength) text_[derive][n++] = c;
+        };
+        if (name) {
+            put("internal error in the `");
+            put(name);
+            put("` derive of vexa_derive: out of memory");
+        } else {
+            put(kFallback);
+        }
+        text_[derive][n] = '\0';
+        length_[derive] = n;
+    }
+
+    char text_[kCapacity][kLength];
+    size_t length_[kCapacity];
+};
+
+std::string_view out_of_memory_message(size_t derive) {
+    static const OutOfMemoryMessages messages;
+    return messages.of(derive);
+}
+
+// A failure with a message that lives elsewhere; `owner`, if any, is still
+// released with the result.
+void fail_with(vexa_result* result, vexa::Outcome* owner, std::string_view message) noexcept {
+    *result = vexa_result{};
+    result->status = VEXA_INTERNAL_ERROR;
+    result->message = message.data();
+    result->message_len = message.size();
+    result->owner = owner;
+}
+
+void fail_out_of_memory(vexa_result* result, vexa::Outcome* outcome, size_t derive) noexcept {
+    if (outcome) outcome->output = vexa::TokenStream();  // give back what can be given back now
+    fail_with(result, outcome, out_of_memory_message(derive));
+}
+
+void fail_internally(vexa_result* result, vexa::Outcome* outcome, size_t derive,
+                     const char* what) noexcept {
+    if (!outcome) return fail_out_of_memory(result, outcome, derive);
+    try {
+        outcome->status = VEXA_INTERNAL_ERROR;
+        outcome->output = vexa::TokenStream();
+        outcome->message = std::string("internal error in the `") + kRegistry[derive].derive_name +
+                           "` derive of vexa_derive: " + what;
+        fail_with(result, outcome, outcome->message);
+    } catch (...) {
+        fail_out_of_memory(result, outcome, derive);
+    }
+}
+
+void publish(vexa_result* result, const vexa::Outcome& outcome) noexcept {
+    result->status = outcome.status;
+    if (outcome.status == VEXA_EXPANDED) {
+        result->ops = outcome.output.ops().data();
+        result->op_count = outcome.output.ops().size();
+    } else {
+        result->message = outcome.message.data();
+        result->message_len = outcome.message.size();
+    }
+}
+
+// Should anything still escape the handlers below, noexcept turns it into a
+// clean termination instead of an unwind into the caller's frames.
+void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count, const char* arena,
+                    size_t arena_len, vexa_result* result, bool as_text) noexcept {
+    *result = vexa_result{};
+    if (derive >= kRegistrySize) return fail_with(result, nullptr, kUnknownDerive);
+    vexa::Outcome* outcome = nullptr;
+    try {
+        outcome = new vexa::Outcome;
+        result->owner = outcome;
+        vexa::Input input(tokens, token_count, arena, arena_len);
+        vexa::TextForm text_form(as_text);
+        vexa::run_derive(derive, input, *outcome);
+        publish(result, *outcome);
+    } catch (const std::bad_alloc&) {
+        fail_out_of_memory(result, outcome, derive);
+    } catch (const std::exception& e) {
+        fail_internally(result, outcome, derive, e.what());
+    } catch (...) {
+        fail_internally(result, outcome, derive, "unknown failure");
+    }
+}
+
+}  // namespace
+
+extern "C" size_t vexa_derive_count(void) { return kRegistrySize; }
+
+extern "C" const char* vexa_derive_name(size_t derive) {
+    return derive < kRegistrySize ? kRegistry[derive].derive_name : nullptr;
+}
+
+extern "C" void vexa_expand(size_t derive, const vexa_token* tokens, size_t token_count,
+                            const char* arena, size_t arena_len, vexa_result* result) {
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, false);
+}
+
+extern "C" void vexa_expand_text(size_t derive, const vexa_token* tokens, size_t token_count,
+                                 const char* arena, size_t arena_len, vexa_result* result) {
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, true);
+}
+
+extern "C" void vexa_release(vexa_result* result) {
+    if (!result) return;
+    delete static_cast<vexa::Outcome*>(result->owner);
+    *result = vexa_result{};
+}

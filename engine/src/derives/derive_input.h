@@ -1,0 +1,16 @@
+// Everything one expansion reads, and where it keeps the texts it makes.
+#pragma once
+
+#include "model/input.h"
+#include "model/item.h"
+#include "model/tokens.h"
+
+namespace vexa {
+
+struct DeriveInput {
+    const Input& tokens;
+    const Item& item;
+    TextStore& texts;
+};
+
+}  // namespace vexa

@@ -1,0 +1,162 @@
+// FromPrimitive and ToPrimitive: for unitary enums through `as i64` casts,
+// for newtypes by forwarding the fourteen conversions.
+#include "derives/expansions.h"
+#include "derives/import_path.h"
+#include "derives/newtype_inner.h"
+#include "model/abort.h"
+
+namespace vexa {
+
+namespace {
+
+struct Conversion {
+    const char* method;
+    const char* prim;
+};
+
+constexpr Conversion kFromConversions[] = {
+    {"from_i64", "i64"},   {"from_u64", "u64"},   {"from_isize", "isize"}, {"from_i8", "i8"},
+    {"from_i16", "i16"},   {"from_i32", "i32"},   {"from_i128", "i128"},   {"from_usize", "usize"},
+    {"from_u8", "u8"},     {"from_u16", "u16"},   {"from_u32", "u32"},     {"from_u128", "u128"},
+    {"from_f32", "f32"},   {"from_f64", "f64"},
+};
+
+constexpr Conversion kToConversions[] = {
+    {"to_i64", "i64"},   {"to_u64", "u64"},   {"to_isize", "isize"}, {"to_i8", "i8"},
+    {"to_i16", "i16"},   {"to_i32", "i32"},   {"to_i128", "i128"},   {"to_usize", "usize"},
+    {"to_u8", "u8"},     {"to_u16", "u16"},   {"to_u32", "u32"},     {"to_u128", "u128"},
+    {"to_f32", "f32"},   {"to_f64", "f64"},
+};
+
+const Template kFromNewtypeImpl{"impl $IMPORT::FromPrimitive for $NAME { $BODY }"};
+const Template kFromNewtypeMethod{
+    "#[inline] fn $METHOD(n: $PRIM) -> ::core::option::Option<Self> {"
+    "    <$INNER as $IMPORT::FromPrimitive>::$METHOD(n).map($NAME)"
+    "}"};
+
+const Template kFromClause{
+    "if n == $NAME::$VARIANT as i64 { ::core::option::Option::Some($NAME::$VARIANT) } else"};
+const Template kFromEnumImpl{
+    "impl $IMPORT::FromPrimitive for $NAME {"
+    "    #[allow(trivial_numeric_casts)]"
+    "    #[inline] fn from_i64($PARAM: i64) -> ::core::option::Option<Self> {"
+    "        $CLAUSES { ::core::option::Option::None }"
+    "    }"
+    "    #[inline] fn from_u64(n: u64) -> ::core::option::Option<Self> { Self::from_i64(n as i64) }"
+    "}"};
+
+const Template kToNewtypeImpl{"impl $IMPORT::ToPrimitive for $NAME { $BODY }"};
+const Template kToNewtypeMethod{
+    "#[inline] fn $METHOD(&self) -> ::core::option::Option<$PRIM> {"
+    "    <$INNER as $IMPORT::ToPrimitive>::$METHOD(&self.0)"
+    "}"};
+
+const Template kToArm{"$NAME::$VARIANT => $NAME::$VARIANT as i64,"};
+const Template kToEmptyBody{"match *self {}"};
+const Template kToBody{"::core::option::Option::Some(match *self { $ARMS })"};
+const Template kToEnumImpl{
+    "impl $IMPORT::ToPrimitive for $NAME {"
+    "    #[inline] #[allow(trivial_numeric_casts)]"
+    "    fn to_i64(&self) -> ::core::option::Option<i64> { $BODY }"
+    "    #[inline] fn to_u64(&self) -> ::core::option::Option<u64> { self.to_i64().map(|x| x as u64) }"
+    "}"};
+
+// The templates and messages that tell the two derives apart.
+struct ConversionDerive {
+    const char* trait_name;
+    const Conversion* conversions;
+    const Template& newtype_impl;
+    const Template& newtype_method;
+    void (*enum_impl)(TokenStream& out, const DeriveInput&, Bindings&);
+};
+
+[[noreturn]] void refuse_shape(const DeriveInput& input, const char* trait_name) {
+    abort_expansion(std::string("`") + trait_name + "` can be applied only to enums and newtypes, " +
+                    input.tokens.display(input.item.name) + " is neither");
+}
+
+[[noreturn]] void refuse_variant(const DeriveInput& input, const char* trait_name, const Variant& v) {
+    abort_expansion(std::string("`") + trait_name +
+                    "` can be applied only to unitary enums and newtypes, " +
+                    input.tokens.display(input.item.name) + "::" + input.tokens.display(v.name) +
+                    " is either struct or tuple");
+}
+
+void check_unit_variants(const DeriveInput& input, const char* trait_name) {
+    for (const Variant& v : input.item.variants)
+        if (v.fields.kind != FieldsKind::Unit) refuse_variant(input, trait_name, v);
+}
+
+// One `piece` per variant.
+void emit_per_variant(TokenStream& out, const DeriveInput& input, const Template& piece, Bindings& b) {
+    out.reserve_more(input.item.variants.size() * piece.size() + 64);
+    for (const Variant& v : input.item.variants) {
+        Op variant = copy_op(v.name);
+        emit(out, piece, b.set(Slot::Variant, variant));
+    }
+}
+
+void from_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
+    check_unit_variants(input, "FromPrimitive");
+    Op param = ident_op(input.item.variants.empty() ? "_" : "n");
+    b.set(Slot::Param, param);
+    kFromEnumImpl.emit_before(out, b, Slot::Clauses);
+    emit_per_variant(out, input, kFromClause, b);
+    kFromEnumImpl.emit_after(out, b, Slot::Clauses);
+}
+
+void to_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
+    check_unit_variants(input, "ToPrimitive");
+    kToEnumImpl.emit_before(out, b, Slot::Body);
+    if (input.item.variants.empty()) {
+        emit(out, kToEmptyBody, b);
+    } else {
+        kToBody.emit_before(out, b, Slot::Arms);
+        emit_per_variant(out, input, kToArm, b);
+        kToBody.emit_after(out, b, Slot::Arms);
+    }
+    kToEnumImpl.emit_after(out, b, Slot::Body);
+}
+
+void newtype_impl(TokenStream& out, const ConversionDerive& derive, TokenRange inner_type,
+                  const DeriveInput& input, Bindings& b) {
+    TokenStream inner;
+    inner.copy_range(input.tokens, inner_type);
+    b.set(Slot::Inner, inner);
+    derive.newtype_impl.emit_before(out, b, Slot::Body);
+    for (size_t k = 0; k < 14; ++k) {
+        Op method = ident_op(derive.conversions[k].method);
+        Op prim = ident_op(derive.conversions[k].prim);
+        emit(out, derive.newtype_method, b.set(Slot::Method, method).set(Slot::Prim, prim));
+    }
+    derive.newtype_impl.emit_after(out, b, Slot::Body);
+}
+
+TokenStream expand_conversion(const DeriveInput& input, const ConversionDerive& derive) {
+    VexaTraits traits(input);
+    std::optional<TokenRange> inner = newtype_inner(input);
+    Op name = copy_op(input.item.name);
+    Bindings b;
+    b.set(Slot::Name, name).set(Slot::Import, traits.view());
+    if (!inner && input.item.kind != DataKind::Enum) refuse_shape(input, derive.trait_name);
+    TokenStream out;
+    traits.open_wrapper(out);
+    if (inner)
+        newtype_impl(out, derive, *inner, input, b);
+    else
+        derive.enum_impl(out, input, b);
+    traits.close_wrapper(out);
+    return out;
+}
+
+const ConversionDerive kFromPrimitive{"FromPrimitive", kFromConversions, kFromNewtypeImpl,
+                                      kFromNewtypeMethod, from_enum_impl};
+const ConversionDerive kToPrimitive{"ToPrimitive", kToConversions, kToNewtypeImpl, kToNewtypeMethod,
+                                    to_enum_impl};
+
+}  // namespace
+
+TokenStream expand_from_primitive(const DeriveInput& input) { return expand_conversion(input, kFromPrimitive); }
+TokenStream expand_to_primitive(const DeriveInput& input) { return expand_conversion(input, kToPrimitive); }
+
+}  // namespace vexa

@@ -1,0 +1,73 @@
+#include "derives/import_path.h"
+
+#include "lexical/literal.h"
+#include "model/abort.h"
+#include "model/identifier.h"
+
+namespace vexa {
+
+namespace {
+
+const char kAttributeNotStr[] = "#[vexa_traits] attribute value must be a str";
+
+const Template kAnonConst{
+    "#[allow(non_upper_case_globals, unused_qualifications)]"
+    "const _: () = {"
+    "    #[allow(clippy::useless_attribute)]"
+    "    #[allow(rust_2018_idioms)]"
+    "    extern crate vexa_traits as _vexa_traits;"
+    "    $ITEMS"
+    "};"};
+
+bool is_helper_path(const Input& tokens, TokenRange path) {
+    return path.end == path.begin + 1 && tokens.is_ident(path.begin, "vexa_traits");
+}
+
+// A value that came through a macro's `$value:literal` arrives in an
+// invisible group; look through such groups to the literal.
+TokenRange without_invisible_groups(const Input& tokens, TokenRange range) {
+    while (range.end > range.begin && tokens.is_open(range.begin, Delimiter::None) &&
+           tokens.next_tree(range.begin) == range.end)
+        range = tokens.contents(range.begin);
+    return range;
+}
+
+}  // namespace
+
+VexaTraits::VexaTraits(const DeriveInput& input) : import_ident(ident_op("_vexa_traits")) {
+    const Input& tokens = input.tokens;
+    for (const Attribute& attribute : input.item.attributes) {
+        if (!is_helper_path(tokens, attribute.path)) continue;
+        if (attribute.form != AttributeForm::NameValue) abort_expansion(kAttributeNotStr);
+        TokenRange value = without_invisible_groups(tokens, attribute.value);
+        if (value.end != value.begin + 1 || tokens.kind(value.begin) != TokenKind::Literal)
+            abort_expansion(kAttributeNotStr);
+        std::optional<std::string> text = string_literal_value(tokens.text(value.begin));
+        if (!text) abort_expansion(kAttributeNotStr);
+        import_ident = identifier(input.texts.keep(std::move(*text)), value.begin);
+        is_explicit = true;
+        return;
+    }
+}
+
+TokenStream VexaTraits::wrap(TokenStream items) const {
+    if (is_explicit) return items;
+    return anon_const_trick(std::move(items));
+}
+
+void VexaTraits::open_wrapper(TokenStream& out) const {
+    if (!is_explicit) kAnonConst.emit_before(out, Bindings(), Slot::Items);
+}
+
+void VexaTraits::close_wrapper(TokenStream& out) const {
+    if (!is_explicit) kAnonConst.emit_after(out, Bindings(), Slot::Items);
+}
+
+TokenStream anon_const_trick(TokenStream items) {
+    TokenStream out;
+    out.reserve(items.ops().size() + kAnonConst.size());
+    emit(out, kAnonConst, Bindings().set(Slot::Items, items));
+    return out;
+}
+
+}  // namespace vexa

@@ -1,0 +1,131 @@
+#include "derives/newtype_forwarding.h"
+
+#include "derives/expansions.h"
+#include "derives/import_path.h"
+#include "derives/newtype_inner.h"
+#include "model/abort.h"
+
+namespace vexa {
+
+Newtype::Newtype(const DeriveInput& input) : name(copy_op(input.item.name)) {
+    std::optional<TokenRange> type = newtype_inner(input);
+    if (!type) abort_expansion(kNotNewtype);
+    inner.copy_range(input.tokens, *type);
+}
+
+Bindings Newtype::bindings() const {
+    Bindings b;
+    b.set(Slot::Name, name).set(Slot::Inner, inner);
+    return b;
+}
+
+TokenStream expand_forwarding(const DeriveInput& input, BuildImpl build) {
+    Newtype newtype(input);
+    VexaTraits traits(input);
+    Bindings b = newtype.bindings();
+    b.set(Slot::Import, traits.view());
+    TokenStream out;
+    traits.open_wrapper(out);
+    build(out, b);
+    traits.close_wrapper(out);
+    return out;
+}
+
+namespace {
+
+const Template kZero{
+    "impl $IMPORT::Zero for $NAME {"
+    "    #[inline] fn zero() -> Self { $NAME(<$INNER as $IMPORT::Zero>::zero()) }"
+    "    #[inline] fn is_zero(&self) -> bool { <$INNER as $IMPORT::Zero>::is_zero(&self.0) }"
+    "}"};
+
+const Template kOne{
+    "impl $IMPORT::One for $NAME {"
+    "    #[inline] fn one() -> Self { $NAME(<$INNER as $IMPORT::One>::one()) }"
+    "    #[inline] fn is_one(&self) -> bool { <$INNER as $IMPORT::One>::is_one(&self.0) }"
+    "}"};
+
+const Template kSigned{
+    "impl $IMPORT::Signed for $NAME {"
+    "    #[inline] fn abs(&self) -> Self { $NAME(<$INNER as $IMPORT::Signed>::abs(&self.0)) }"
+    "    #[inline] fn abs_sub(&self, other: &Self) -> Self {"
+    "        $NAME(<$INNER as $IMPORT::Signed>::abs_sub(&self.0, &other.0))"
+    "    }"
+    "    #[inline] fn signum(&self) -> Self { $NAME(<$INNER as $IMPORT::Signed>::signum(&self.0)) }"
+    "    #[inline] fn is_positive(&self) -> bool { <$INNER as $IMPORT::Signed>::is_positive(&self.0) }"
+    "    #[inline] fn is_negative(&self) -> bool { <$INNER as $IMPORT::Signed>::is_negative(&self.0) }"
+    "}"};
+
+const Template kUnsigned{"impl $IMPORT::Unsigned for $NAME {}"};
+
+const Template kVexa{
+    "impl $IMPORT::Vexa for $NAME {"
+    "    type FromStrRadixErr = <$INNER as $IMPORT::Vexa>::FromStrRadixErr;"
+    "    #[inline] fn from_str_radix(s: &str, radix: u32)"
+    "        -> ::core::result::Result<Self, Self::FromStrRadixErr> {"
+    "        <$INNER as $IMPORT::Vexa>::from_str_radix(s, radix).map($NAME)"
+    "    }"
+    "}"};
+
+const Template kVexaCast{
+    "impl $IMPORT::VexaCast for $NAME {"
+    "    #[inline] fn from<T: $IMPORT::ToPrimitive>(n: T) -> ::core::option::Option<Self> {"
+    "        <$INNER as $IMPORT::VexaCast>::from(n).map($NAME)"
+    "    }"
+    "}"};
+
+const Template kOperator{
+    "impl ::core::ops::$OP for $NAME {"
+    "    type Output = Self;"
+    "    #[inline] fn $METHOD(self, other: Self) -> Self {"
+    "        $NAME(<$INNER as ::core::ops::$OP>::$METHOD(self.0, other.0))"
+    "    }"
+    "}"};
+
+struct ArithmeticTrait {
+    const char* trait_name;
+    const char* method;
+};
+
+constexpr ArithmeticTrait kArithmeticTraits[] = {
+    {"Add", "add"}, {"Sub", "sub"}, {"Mul", "mul"}, {"Div", "div"}, {"Rem", "rem"},
+};
+
+template <const Template& impl>
+void emit_impl(TokenStream& out, const Bindings& b) {
+    emit(out, impl, b);
+}
+
+}  // namespace
+
+TokenStream expand_zero(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kZero>); }
+TokenStream expand_one(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kOne>); }
+TokenStream expand_signed(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kSigned>); }
+TokenStream expand_vexa(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kVexa>); }
+TokenStream expand_vexa_cast(const DeriveInput& input) {
+    return expand_forwarding(input, emit_impl<kVexaCast>);
+}
+
+TokenStream expand_unsigned(const DeriveInput& input) {
+    VexaTraits traits(input);
+    Op name = copy_op(input.item.name);
+    TokenStream out;
+    traits.open_wrapper(out);
+    emit(out, kUnsigned, Bindings().set(Slot::Import, traits.view()).set(Slot::Name, name));
+    traits.close_wrapper(out);
+    return out;
+}
+
+TokenStream expand_vexa_ops(const DeriveInput& input) {
+    Newtype newtype(input);
+    Bindings b = newtype.bindings();
+    TokenStream out;
+    for (const ArithmeticTrait& op : kArithmeticTraits) {
+        Op trait_name = ident_op(op.trait_name);
+        Op method = ident_op(op.method);
+        emit(out, kOperator, b.set(Slot::Op, trait_name).set(Slot::Method, method));
+    }
+    return out;
+}
+
+}  // namespace vexa

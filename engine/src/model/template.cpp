@@ -1,0 +1,156 @@
+#include "model/template.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace vexa {
+
+namespace {
+
+constexpr uint8_t kPlaceholder = 0xff;
+
+thread_local bool emit_text = false;
+
+struct SlotName {
+    const char* name;
+    Slot slot;
+};
+
+constexpr SlotName kSlotNames[] = {
+    {"NAME", Slot::Name},       {"INNER", Slot::Inner},   {"IMPORT", Slot::Import},
+    {"VARIANT", Slot::Variant}, {"ITEMS", Slot::Items},   {"METHOD", Slot::Method},
+    {"PRIM", Slot::Prim},       {"ARG", Slot::Arg},       {"OP", Slot::Op},
+    {"CLAUSES", Slot::Clauses}, {"PARAM", Slot::Param},   {"ARMS", Slot::Arms},
+    {"BODY", Slot::Body},
+};
+
+bool is_word_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_word(char c) { return is_word_start(c) || is_digit(c); }
+
+bool is_joint_pair(const char* p) {
+    return (p[0] == ':' && p[1] == ':') || (p[0] == '-' && p[1] == '>') ||
+           (p[0] == '=' && p[1] == '>') || (p[0] == '=' && p[1] == '=');
+}
+
+Slot slot_named(std::string_view name, const char* source) {
+    for (const SlotName& s : kSlotNames)
+        if (name == s.name) return s.slot;
+    throw std::logic_error(std::string("unknown placeholder $") + std::string(name) + " in template: " + source);
+}
+
+Delimiter delimiter_of(char c) {
+    switch (c) {
+    case '(': case ')': return Delimiter::Parenthesis;
+    case '{': case '}': return Delimiter::Brace;
+    default: return Delimiter::Bracket;
+    }
+}
+
+}  // namespace
+
+Bindings& Bindings::set(Slot slot, OpsView value) {
+    values_[static_cast<size_t>(slot)] = value;
+    bound_[static_cast<size_t>(slot)] = true;
+    return *this;
+}
+
+OpsView Bindings::get(Slot slot) const {
+    if (!bound_[static_cast<size_t>(slot)]) throw std::logic_error("template placeholder left unbound");
+    return values_[static_cast<size_t>(slot)];
+}
+
+Template::Template(const char* source) {
+    TokenStream out;
+    std::vector<Delimiter> open;
+    const char* p = source;
+    while (*p) {
+        char c = *p;
+        if (c == ' ' || c == '\n' || c == '\t') {
+            ++p;
+        } else if (c == '$') {
+            const char* start = ++p;
+            while (is_word(*p)) ++p;
+            Op op{};
+            op.kind = kPlaceholder;
+            op.copy = static_cast<uint32_t>(slot_named(std::string_view(start, p - start), source));
+            out.push(op);
+        } else if (is_word_start(c)) {
+            const char* start = p;
+            while (is_word(*p)) ++p;
+            out.ident(std::string_view(start, p - start));
+        } else if (is_digit(c)) {
+            const char* start = p;
+            while (is_digit(*p)) ++p;
+            out.literal(std::string_view(start, p - start));
+        } else if (c == '(' || c == '[' || c == '{') {
+            open.push_back(delimiter_of(c));
+            out.open(open.back());
+            ++p;
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (open.empty() || open.back() != delimiter_of(c))
+                throw std::logic_error(std::string("unbalanced template: ") + source);
+            out.close(open.back());
+            open.pop_back();
+            ++p;
+        } else if (is_joint_pair(p)) {
+            out.operator2(std::string_view(p, 2));
+            p += 2;
+        } else if (std::strchr("&:,.=<>#;*|!+-/%^@?~", c)) {
+            out.punct(c);
+            ++p;
+        } else {
+            throw std::logic_error(std::string("unexpected character in template: ") + source);
+        }
+    }
+    if (!open.empty()) throw std::logic_error(std::string("unbalanced template: ") + source);
+    plain_.ops = std::move(out.ops());
+    plain_.find_placeholders();
+    text_.ops = plain_.ops;
+    fold_call_site_groups(text_.ops, texts_);
+    text_.find_placeholders();
+}
+
+void Template::Form::find_placeholders() {
+    for (uint32_t i = 0; i < ops.size(); ++i)
+        if (ops[i].kind == kPlaceholder) placeholders.push_back(i);
+}
+
+const Template::Form& Template::form() const { return emit_text ? text_ : plain_; }
+
+// The runs of created ops between placeholders go in whole, one copy each.
+void Template::emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const {
+    const Form& f = form();
+    size_t run = begin;
+    for (uint32_t at : f.placeholders) {
+        if (at < begin || at >= end) continue;
+        out.append(OpsView{f.ops.data() + run, at - run});
+        out.append(bindings.get(static_cast<Slot>(f.ops[at].copy)));
+        run = at + 1;
+    }
+    out.append(OpsView{f.ops.data() + run, end - run});
+}
+
+size_t Template::position_of(Slot hole) const {
+    const Form& f = form();
+    for (uint32_t at : f.placeholders)
+        if (f.ops[at].copy == static_cast<uint32_t>(hole)) return at;
+    throw std::logic_error("template has no such placeholder");
+}
+
+void Template::emit(TokenStream& out, const Bindings& bindings) const {
+    emit_range(out, bindings, 0, form().ops.size());
+}
+
+void Template::emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const {
+    emit_range(out, bindings, 0, position_of(hole));
+}
+
+void Template::emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const {
+    emit_range(out, bindings, position_of(hole) + 1, form().ops.size());
+}
+
+TextForm::TextForm(bool on) : before_(emit_text) { emit_text = on; }
+TextForm::~TextForm() { emit_text = before_; }
+
+}  // namespace vexa

@@ -1,0 +1,93 @@
+// A small quasi-quote: Rust template text with $PLACEHOLDERS, prepared once
+// into ops and emitted many times.
+//
+// Notation: identifiers and keywords become identifiers; `::`, `->`, `=>`
+// and `==` are joint pairs; every other punctuation character stands alone,
+// even beside another; brackets make groups; a run of digits is an unsuffixed
+// integer literal; $NAME and the like are replaced by the bound ops. Every
+// created token has the call-site span.
+#pragma once
+
+#include "model/tokens.h"
+
+namespace vexa {
+
+enum class Slot : uint8_t {
+    Name,
+    Inner,
+    Import,
+    Variant,
+    Items,
+    Method,
+    Prim,
+    Arg,
+    Op,
+    Clauses,
+    Param,
+    Arms,
+    Body,
+    Count
+};
+
+class Bindings {
+public:
+    Bindings& set(Slot slot, OpsView value);
+    Bindings& set(Slot slot, const TokenStream& value) { return set(slot, value.view()); }
+    Bindings& set(Slot slot, const Op& single) { return set(slot, OpsView{&single, 1}); }
+    // Throws std::logic_error for a slot no one bound: a fault of the template's user.
+    OpsView get(Slot slot) const;
+
+private:
+    OpsView values_[static_cast<size_t>(Slot::Count)] = {};
+    bool bound_[static_cast<size_t>(Slot::Count)] = {};
+};
+
+class Template {
+public:
+    // `source` must outlive the template (a string literal). A malformed
+    // template throws std::logic_error.
+    explicit Template(const char* source);
+
+    void emit(TokenStream& out, const Bindings& bindings) const;
+    // The template in two halves around its first `hole` placeholder, so a
+    // long value (a body, the wrapped items) is written straight into `out`
+    // between them instead of being built apart and copied in.
+    void emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const;
+    void emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const;
+    size_t size() const { return plain_.ops.size(); }
+
+private:
+    struct Form {
+        std::vector<Op> ops;                // a placeholder is an op of kind kPlaceholder
+        std::vector<uint32_t> placeholders;  // their positions in ops
+        void find_placeholders();
+    };
+
+    const Form& form() const;
+    void emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const;
+    size_t position_of(Slot hole) const;
+
+    Form plain_;
+    Form text_;  // each group without a placeholder as one VEXA_OP_TEXT op
+    std::vector<char> texts_;
+};
+
+// While one that is on lives on a thread, templates emit each of their
+// groups that holds no placeholder as one VEXA_OP_TEXT op: the answer of
+// vexa_expand_text. Scoped to one expansion.
+class TextForm {
+public:
+    explicit TextForm(bool on);
+    ~TextForm();
+    TextForm(const TextForm&) = delete;
+    TextForm& operator=(const TextForm&) = delete;
+
+private:
+    bool before_;
+};
+
+inline void emit(TokenStream& out, const Template& t, const Bindings& bindings) {
+    t.emit(out, bindings);
+}
+
+}  // namespace vexa

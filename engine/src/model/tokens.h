@@ -1,0 +1,76 @@
+// The output token model: a flat list of operations that the shim replays
+// into the compiler's token stream. A group is an open op, its contents and a
+// close op; a copy op re-emits an input token tree with the user's spans.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/input.h"
+
+namespace vexa {
+
+using Op = vexa_op;
+
+enum class Spacing : uint8_t { Alone, Joint };
+
+// A read-only run of ops, e.g. a placeholder's value.
+struct OpsView {
+    const Op* data = nullptr;
+    size_t size = 0;
+};
+
+Op ident_op(std::string_view text, TokenIndex span = kCallSite, bool raw = false);
+Op copy_op(TokenIndex tree);
+
+class TokenStream {
+public:
+    void ident(std::string_view text, TokenIndex span = kCallSite) { push(ident_op(text, span)); }
+    void punct(char c, Spacing spacing = Spacing::Alone, TokenIndex span = kCallSite);
+    // `::`, `->`, `=>` or `==`: joint, then alone.
+    void operator2(std::string_view pair, TokenIndex span = kCallSite);
+    void literal(std::string_view source, TokenIndex span = kCallSite);
+    void open(Delimiter d, TokenIndex span = kCallSite);
+    void close(Delimiter d);
+    // A group around a stream built beforehand.
+    void group(Delimiter d, const TokenStream& inner, TokenIndex span = kCallSite);
+    void copy_tree(TokenIndex tree) { push(copy_op(tree)); }
+    // Every whole token tree of the range, each as a copy.
+    void copy_range(const Input& input, TokenRange range);
+    void append(OpsView ops);
+    void append(const TokenStream& other) { append(other.view()); }
+    void push(const Op& op) { ops_.push_back(op); }
+
+    OpsView view() const { return {ops_.data(), ops_.size()}; }
+    const std::vector<Op>& ops() const { return ops_; }
+    std::vector<Op>& ops() { return ops_; }
+    void reserve(size_t n) { ops_.reserve(n); }
+    // Room for `n` more ops, so a long expansion grows its buffer once.
+    void reserve_more(size_t n) { ops_.reserve(ops_.size() + n); }
+
+private:
+    std::vector<Op> ops_;
+};
+
+// Replaces each outermost group that holds only call-site tokens (no copy,
+// no placeholder, no other span, no invisible group) by one VEXA_OP_TEXT op
+// holding its source text. The texts are written into `text`, which must
+// not change after (its buffer survives a move).
+void fold_call_site_groups(std::vector<Op>& ops, std::vector<char>& text);
+
+// Texts made during one expansion (decoded attribute values, escaped
+// messages). Ops point into it, so it lives as long as the output.
+class TextStore {
+public:
+    std::string_view keep(std::string text) {
+        texts_.push_back(std::move(text));
+        return texts_.back();
+    }
+
+private:
+    std::deque<std::string> texts_;
+};
+
+}  // namespace vexa

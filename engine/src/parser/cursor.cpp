@@ -1,0 +1,167 @@
+#include "parser/cursor.h"
+
+namespace vexa {
+
+namespace {
+
+// Every operator of more than one character, longest first so that the
+// first match is the longest.
+constexpr const char* kCompoundOperators[] = {
+    "<<=", ">>=", "...", "..=", "::", "->", "=>", "==", "!=", "<=", ">=", "&&",
+    "||",  "<<",  ">>",  "+=",  "-=", "*=", "/=", "%=", "^=", "&=", "|=", "..",
+};
+
+const char* close_text(Delimiter d) {
+    switch (d) {
+    case Delimiter::Parenthesis: return "`)`";
+    case Delimiter::Brace: return "`}`";
+    case Delimiter::Bracket: return "`]`";
+    case Delimiter::None: break;
+    }
+    return "end of the macro fragment";
+}
+
+const char* open_text(Delimiter d) {
+    switch (d) {
+    case Delimiter::Parenthesis: return "`(`";
+    case Delimiter::Brace: return "`{`";
+    case Delimiter::Bracket: return "`[`";
+    case Delimiter::None: break;
+    }
+    return "a macro fragment";
+}
+
+}  // namespace
+
+Cursor::Cursor(const Input& input) : input_(input), end_(static_cast<TokenIndex>(input.size())) {}
+
+bool Cursor::is_op_at(TokenIndex i, const char* op) const {
+    for (; *op; ++op, ++i) {
+        if (!is_punct_at(i, *op)) return false;
+        if (op[1] && !input_.is_joint(i)) return false;
+    }
+    return true;
+}
+
+bool Cursor::is_punct_at(TokenIndex i, char c) const { return i < end_ && input_.is_punct(i, c); }
+
+char Cursor::punct_char() const { return at(pos_, TokenKind::Punct) ? input_.text(pos_)[0] : '\0'; }
+
+bool Cursor::is_macro_bang() const {
+    if (!is_punct('!') || is_op("!=")) return false;
+    TokenIndex next = pos_ + 1;
+    return at(next, TokenKind::Open) && input_.delimiter(next) != Delimiter::None;
+}
+
+bool Cursor::is_number() const {
+    if (!is_literal()) return false;
+    char first = input_.text(pos_)[0];
+    return first >= '0' && first <= '9';
+}
+
+Keyword Cursor::keyword_at(TokenIndex i) const {
+    if (!at(i, TokenKind::Ident) || input_.is_raw(i)) return Keyword::None;
+    return keyword_of(input_.text(i));
+}
+
+bool Cursor::is_lone_at(TokenIndex i, char c) const {
+    if (!is_punct_at(i, c)) return false;
+    for (const char* op : kCompoundOperators)
+        if (op[0] == c && op[2] == '\0' && is_op_at(i, op)) return false;
+    return true;
+}
+
+bool Cursor::is_name_at(TokenIndex i) const {
+    return at(i, TokenKind::Ident) && !is_reserved(keyword_at(i));
+}
+
+bool Cursor::is_path_segment_at(TokenIndex i) const {
+    if (!at(i, TokenKind::Ident)) return false;
+    Keyword k = keyword_at(i);
+    return !is_reserved(k) || is_path_keyword(k);
+}
+
+TokenIndex Cursor::enter() {
+    TokenIndex outer_end = end_;
+    end_ = input_.close_of(pos_);
+    ++pos_;
+    return outer_end;
+}
+
+bool Cursor::leave_to(TokenIndex close, TokenIndex outer_end, const char* closer) {
+    if (!at_end()) return expected(closer);
+    pos_ = close + 1;
+    end_ = outer_end;
+    return true;
+}
+
+bool Cursor::descend() {
+    if (++depth_ <= kMaxNesting) return true;
+    // So many levels need at least as many records, so there is a last one.
+    TokenIndex at_token = pos_ < input_.size() ? pos_ : static_cast<TokenIndex>(input_.size() - 1);
+    return record("nesting deeper than " + std::to_string(kMaxNesting) + " levels is not supported",
+                  at_token, at_token);
+}
+
+bool Cursor::fail(const char* text, TokenIndex start, TokenIndex end) {
+    return record(text, start, end);
+}
+
+bool Cursor::record(std::string text, TokenIndex start, TokenIndex end) {
+    if (!failed_) {
+        failed_ = true;
+        error_ = {std::move(text), start, end};
+    }
+    return false;
+}
+
+bool Cursor::expected(const char* what) {
+    TokenIndex start = kCallSite;
+    TokenIndex end = kCallSite;
+    std::string found = describe(start, end);
+    std::string text = "expected ";
+    text += what;
+    text += ", found ";
+    text += found;
+    return record(std::move(text), start, end);
+}
+
+std::string Cursor::describe(TokenIndex& start, TokenIndex& end) const {
+    if (at_end()) {
+        if (end_ < input_.size()) {  // the close record of the current group
+            start = end = end_;
+            return close_text(input_.delimiter(end_));
+        }
+        if (input_.size() > 0) start = end = static_cast<TokenIndex>(input_.size() - 1);
+        return "end of input";
+    }
+    start = end = pos_;
+    if (is_lifetime()) {
+        end = pos_ + 1;
+        return "lifetime `'" + input_.display(pos_ + 1) + "`";
+    }
+    std::string quoted = "`";
+    switch (input_.kind(pos_)) {
+    case TokenKind::Ident:
+        if (is_reserved(keyword()) && !is_word(Keyword::Underscore)) quoted.insert(0, "keyword ");
+        quoted += input_.display(pos_);
+        break;
+    case TokenKind::Punct:
+        for (const char* op : kCompoundOperators) {
+            if (is_op(op)) {
+                std::string_view text(op);
+                end = pos_ + static_cast<TokenIndex>(text.size() - 1);
+                quoted += text;
+                return quoted + "`";
+            }
+        }
+        quoted += input_.text(pos_);
+        break;
+    case TokenKind::Literal: quoted += input_.text(pos_); break;
+    case TokenKind::Open: end = input_.close_of(pos_); return open_text(input_.delimiter(pos_));
+    case TokenKind::Close: return close_text(input_.delimiter(pos_));
+    }
+    return quoted + "`";
+}
+
+}  // namespace vexa

@@ -1,0 +1,154 @@
+// The grammar of struct, enum and union items as a recursive-descent parser
+// over the input records. Every rule returns false once it has recorded the
+// parse's (first and only) error; the callers then return at once.
+//
+// The rules live in one file per area: parser.cpp (the item, its fields and
+// variants, visibility), parser_attributes.cpp, parser_generics.cpp
+// (parameters, where clauses, bounds), parser_types.cpp, parser_paths.cpp
+// (paths and generic arguments), parser_expressions.cpp and
+// parser_patterns.cpp.
+#pragma once
+
+#include <vector>
+
+#include "model/item.h"
+#include "parser/cursor.h"
+
+namespace vexa {
+
+// Restrictions on an expression, as rustc applies them by position.
+enum ExprFlags : unsigned {
+    kExprPlain = 0,
+    kNoStructLiteral = 1,  // the condition of `if`/`while`, a `match` scrutinee
+    kAllowLet = 2,         // `let PAT = EXPR` in an `if`/`while` condition
+};
+
+struct BinaryOperator;  // parser_expressions.cpp
+
+class Grammar : public Cursor {
+public:
+    Grammar(const Input& input, Item& item) : Cursor(input), item_(item) {}
+
+    // The whole input as exactly one item.
+    bool parse_whole_item();
+
+private:
+    // ---- the item: parser.cpp -------------------------------------------
+    bool item_body();
+    bool struct_body();
+    bool enum_body();
+    bool union_body();
+    bool named_fields(Fields& out);
+    bool named_field();
+    bool tuple_fields(Fields& out);
+    bool tuple_field();
+    bool variant();
+    bool unsafe_field_marker();
+    bool name(TokenIndex& out);
+    bool skip_name();
+    bool expect_lone(char c, const char* what);
+    // An optional visibility. In a tuple field `pub (T)` is `pub` and a
+    // parenthesized type unless the parentheses hold a restriction.
+    bool visibility();
+    bool is_visibility_fragment() const;
+    bool is_visibility_restriction() const;
+
+    // ---- attributes: parser_attributes.cpp -------------------------------
+    // Outer attributes; kept in `out` when given, checked and dropped if not.
+    bool outer_attributes(std::vector<Attribute>* out);
+    bool attribute(std::vector<Attribute>* out);
+    bool attribute_content(Attribute& attribute);
+    bool attribute_path(TokenRange& out);
+
+    // ---- generics: parser_generics.cpp -----------------------------------
+    bool generic_params();  // `<...>` at the cursor
+    // `<`, elements separated by `,` (a trailing one allowed), `>`.
+    bool angle_list(bool (Grammar::*element)());
+    bool generic_param();
+    bool const_param_default();
+    bool where_clause();  // optional
+    bool where_predicate();
+    bool for_lifetimes();          // optional `for<...>`
+    bool bounds(bool allow_plus);  // possibly empty, trailing `+` allowed
+    bool bound();
+    bool trait_bound();
+    bool bound_modifiers();
+    bool use_bound();
+    bool lifetime_bounds();
+    bool can_begin_bound() const;
+
+    // ---- types: parser_types.cpp ----------------------------------------
+    // A type; `allow_plus` admits `A + B` trait objects (rustc's Type as
+    // against TypeNoBounds).
+    bool parse_type(bool allow_plus);
+    bool type_at_cursor(bool allow_plus);
+    bool paren_or_tuple_type(bool allow_plus);
+    bool slice_or_array_type();
+    bool reference_type();
+    bool pointer_type();
+    bool fn_pointer_type();
+    bool fn_pointer_param();
+    bool path_like_type(bool allow_plus);
+    bool trait_object(bool allow_plus);  // at the first bound
+    bool more_trait_object_bounds(bool allow_plus);
+    bool can_begin_type() const;
+    bool dyn_is_keyword() const;
+
+    // ---- paths and generic arguments: parser_paths.cpp -------------------
+    bool type_path();  // sets single_segment_start_
+    bool type_path_segment();
+    bool expr_path();                   // `a::b::<T>::c`
+    bool qualified_path(bool in_type);  // `<T as Tr>::A::B`
+    bool generic_args();                // `<...>` at the cursor
+    bool generic_arg();
+    bool fn_sugar_args();  // `(A, B) -> C` or `(..)`
+    bool is_const_arg_start() const;
+    bool const_arg();  // literal, `-literal`, `true`/`false` or a block
+    bool path_segment_ident();
+
+    // ---- expressions: parser_expressions.cpp -----------------------------
+    bool parse_expr(unsigned flags);
+    bool expr_with_precedence(int min_precedence, unsigned flags);
+    bool prefix_expr(unsigned flags);
+    bool operand_expr(unsigned flags);
+    bool primary_expr(unsigned flags);
+    // Failed, parsed, or NotMine for the words that begin a path instead.
+    enum class KeywordExpr : uint8_t { Failed, Parsed, NotMine };
+    KeywordExpr keyword_expr(unsigned flags);
+    bool postfix_exprs();
+    bool dot_suffix();
+    bool path_expr(unsigned flags);
+    bool closure(unsigned flags);
+    bool closure_params();
+    bool if_expr();
+    bool match_expr();
+    bool while_expr();
+    bool for_expr();
+    bool loop_or_labeled();
+    bool jump_expr(unsigned flags);  // return, break, continue, yield, become
+    bool let_expr();
+    bool block();                          // a `{...}` group, any contents
+    bool comma_exprs(const char* closer);  // inside a group
+    bool array_expr();
+    bool can_begin_expr(unsigned flags) const;
+    // The binary operator at the cursor, longest match; null if none.
+    const BinaryOperator* binary_operator() const;
+
+    // ---- patterns: parser_patterns.cpp -----------------------------------
+    bool pattern(bool top_alternatives);
+    bool pattern_no_alternatives();
+    bool pattern_primary();
+    bool path_pattern();
+    bool range_pattern_rest();  // `..=b`, `..b`, `..` after a range bound
+    bool comma_patterns(const char* closer);
+    bool range_pattern_end(bool required);
+    bool can_begin_range_bound() const;
+
+    Item& item_;
+    // Where the last plain one-segment path that type_path read began (the
+    // name of an associated item binding such as `Item = T` or
+    // `Item<'a>: Bound` when it begins the generic argument), or kCallSite.
+    TokenIndex single_segment_start_ = kCallSite;
+};
+
+}  // namespace vexa

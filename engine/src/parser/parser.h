@@ -1,0 +1,31 @@
+// The parser of Rust item syntax: a struct, enum or union from input records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/item.h"
+
+namespace vexa {
+
+// One parser message, about the tokens from `start` to `end` (equal for a
+// single token; kCallSite when there is no token to point at).
+struct ParseMessage {
+    std::string text;
+    TokenIndex start;
+    TokenIndex end;
+};
+
+struct ParseOutcome {
+    bool ok = false;
+    Item item;                         // when ok
+    std::vector<ParseMessage> errors;  // when not ok; at least one
+};
+
+// Parses the whole input as exactly one item. Never throws on bad input and
+// never recurses deeper than kMaxNesting levels.
+ParseOutcome parse_item(const Input& input);
+
+constexpr int kMaxNesting = 1024;
+
+}  // namespace vexa
