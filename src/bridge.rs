@@ -116,14 +116,17 @@ impl Flattened {
         let mut open: Vec<(proc_macro::token_stream::IntoIter, u8, Span)> = Vec::new();
         let mut current = input.into_iter();
         loop {
-            let Some(tree) = current.next() else {
-                let Some((outer, delimiter, close_span)) = open.pop() else {
-                    break;
-                };
-                let at = flat.arena.len();
-                flat.push(TOKEN_GROUP_CLOSE, delimiter, at, Original::Close(close_span));
-                current = outer;
-                continue;
+            let tree = match current.next() {
+                Some(tree) => tree,
+                None => match open.pop() {
+                    Some((outer, delimiter, close_span)) => {
+                        let at = flat.arena.len();
+                        flat.push(TOKEN_GROUP_CLOSE, delimiter, at, Original::Close(close_span));
+                        current = outer;
+                        continue;
+                    }
+                    None => break,
+                },
             };
             // Texts are written straight into the arena: no string per token.
             let at = flat.arena.len();
@@ -322,8 +325,9 @@ fn replay(ops: &[Op], flat: &Flattened) -> TokenStream {
                 continue;
             }
             OP_CLOSE => {
-                let Some((outer, delimiter, group_span)) = open.pop() else {
-                    undecodable("a group closed that was never opened");
+                let (outer, delimiter, group_span) = match open.pop() {
+                    Some(open_group) => open_group,
+                    None => undecodable("a group closed that was never opened"),
                 };
                 if delimiter_of(op.flag) != delimiter {
                     undecodable("a group closed with another delimiter");
