@@ -1,27 +1,43 @@
 //! The little unsigned big-integer arithmetic that exact float parsing needs.
+//!
+//! The limbs live in a fixed array rather than on the heap, so parsing needs
+//! no allocator.
 
-/// An unsigned integer of any size, in little-endian 32-bit limbs with no
-/// zero limb at the top.
-#[derive(Debug, Clone, PartialEq, Eq, Default)]
+/// Limbs enough for the largest value the float parser builds: a fraction of
+/// 1100 kept digits in radix 33 to 36, scaled for fewer than 1100 + 1075 / 5
+/// divisions by the radix, needs 1314 * 6 + 67 = 7951 bits, 249 limbs. Every
+/// other radix and every integer part needs fewer.
+const CAPACITY: usize = 256;
+
+/// An unsigned integer of up to `CAPACITY` little-endian 32-bit limbs, with
+/// no zero limb at the top; the limbs past `len` are zero.
+#[derive(Debug, Clone, PartialEq, Eq)]
 pub(crate) struct BigUint {
-    limbs: Vec<u32>,
+    limbs: [u32; CAPACITY],
+    len: usize,
+}
+
+impl Default for BigUint {
+    fn default() -> Self {
+        BigUint { limbs: [0; CAPACITY], len: 0 }
+    }
 }
 
 impl BigUint {
     pub(crate) fn is_zero(&self) -> bool {
-        self.limbs.is_empty()
+        self.len == 0
     }
 
     /// `self = self * factor + addend`.
     pub(crate) fn mul_add_small(&mut self, factor: u32, addend: u32) {
         let mut carry = u64::from(addend);
-        for limb in &mut self.limbs {
+        for limb in self.limbs_mut() {
             let product = u64::from(*limb) * u64::from(factor) + carry;
             *limb = product as u32;
             carry = product >> 32;
         }
         if carry != 0 {
-            self.limbs.push(carry as u32);
+            self.push(carry as u32);
         }
         self.trim();
     }
@@ -35,23 +51,25 @@ impl BigUint {
         let bit_shift = (shift % 32) as u32;
         if bit_shift != 0 {
             let mut carry = 0;
-            for limb in &mut self.limbs {
+            for limb in self.limbs_mut() {
                 let shifted = (u64::from(*limb) << bit_shift) | carry;
                 *limb = shifted as u32;
                 carry = shifted >> 32;
             }
             if carry != 0 {
-                self.limbs.push(carry as u32);
+                self.push(carry as u32);
             }
         }
-        self.limbs.splice(0..0, core::iter::repeat_n(0, limb_shift));
+        self.limbs.copy_within(..self.len, limb_shift);
+        self.limbs[..limb_shift].fill(0);
+        self.len += limb_shift;
     }
 
     /// `self = self / divisor`, returning the remainder. `divisor` must not be 0.
     pub(crate) fn div_rem_small(&mut self, divisor: u32) -> u32 {
         let divisor = u64::from(divisor);
         let mut remainder = 0;
-        for limb in self.limbs.iter_mut().rev() {
+        for limb in self.limbs_mut().iter_mut().rev() {
             let current = (remainder << 32) | u64::from(*limb);
             *limb = (current / divisor) as u32;
             remainder = current % divisor;
@@ -62,26 +80,31 @@ impl BigUint {
 
     /// The number of significant bits; 0 for zero.
     pub(crate) fn bit_len(&self) -> u64 {
-        match self.limbs.last() {
-            Some(top) => self.limbs.len() as u64 * 32 - u64::from(top.leading_zeros()),
+        match self.limbs().last() {
+            Some(top) => self.len as u64 * 32 - u64::from(top.leading_zeros()),
             None => 0,
         }
     }
 
     /// Bit `index`, counted from the least significant; false beyond the top.
     pub(crate) fn bit(&self, index: u64) -> bool {
-        let limb = (index / 32) as usize;
-        self.limbs.get(limb).is_some_and(|l| (l >> (index % 32)) & 1 == 1)
+        match self.limbs().get((index / 32) as usize) {
+            Some(limb) => (limb >> (index % 32)) & 1 == 1,
+            None => false,
+        }
     }
 
     /// Whether any bit below `index` is set.
     pub(crate) fn any_bit_below(&self, index: u64) -> bool {
-        let whole = ((index / 32) as usize).min(self.limbs.len());
+        let whole = ((index / 32) as usize).min(self.len);
         if self.limbs[..whole].iter().any(|&l| l != 0) {
             return true;
         }
         let partial = (index % 32) as u32;
-        partial != 0 && self.limbs.get(whole).is_some_and(|l| l & ((1 << partial) - 1) != 0)
+        match self.limbs().get(whole) {
+            Some(limb) => partial != 0 && limb & ((1 << partial) - 1) != 0,
+            None => false,
+        }
     }
 
     /// The `count` bits starting at bit `start`, as an integer; `count <= 64`.
@@ -90,9 +113,22 @@ impl BigUint {
         (0..count).rev().fold(0, |acc, i| (acc << 1) | u64::from(self.bit(start + u64::from(i))))
     }
 
+    fn limbs(&self) -> &[u32] {
+        &self.limbs[..self.len]
+    }
+
+    fn limbs_mut(&mut self) -> &mut [u32] {
+        &mut self.limbs[..self.len]
+    }
+
+    fn push(&mut self, limb: u32) {
+        self.limbs[self.len] = limb;
+        self.len += 1;
+    }
+
     fn trim(&mut self) {
-        while self.limbs.last() == Some(&0) {
-            self.limbs.pop();
+        while self.limbs().last() == Some(&0) {
+            self.len -= 1;
         }
     }
 }
@@ -102,16 +138,16 @@ mod tests {
     use super::*;
 
     fn from_u128(mut n: u128) -> BigUint {
-        let mut limbs = Vec::new();
+        let mut big = BigUint::default();
         while n != 0 {
-            limbs.push(n as u32);
+            big.push(n as u32);
             n >>= 32;
         }
-        BigUint { limbs }
+        big
     }
 
     fn to_u128(big: &BigUint) -> u128 {
-        big.limbs.iter().rev().fold(0, |acc, &l| (acc << 32) | u128::from(l))
+        big.limbs().iter().rev().fold(0, |acc, &l| (acc << 32) | u128::from(l))
     }
 
     #[test]

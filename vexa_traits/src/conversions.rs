@@ -1,5 +1,7 @@
 //! Checked conversions between a type and the primitive numbers.
 
+use crate::float_bits::FloatBits;
+
 /// Conversion from the primitive numbers, returning `None` when the number has
 /// no counterpart in `Self`.
 ///
@@ -304,7 +306,7 @@ macro_rules! cast_floats_to_integers {
                 // bounds every finite value from above.
                 let lower = <$dst>::MIN as $src;
                 let upper = (<$dst>::MAX / 2 + 1) as $src * 2.0;
-                let truncated = n.trunc();
+                let truncated = n.trunc_by_bits();
                 if truncated >= lower && truncated < upper {
                     Some(truncated as $dst)
                 } else {

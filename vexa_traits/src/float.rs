@@ -2,6 +2,8 @@
 
 use core::num::FpCategory;
 
+use crate::float_bits::FloatBits;
+
 /// Floating-point numbers: the operations of `f32` and `f64` as one trait.
 ///
 /// Every method takes its receiver by value. For `f32` and `f64` each method
@@ -318,13 +320,7 @@ macro_rules! impl_float {
 
             #[inline]
             fn abs_sub(self, other: Self) -> Self {
-                // A NaN operand makes the comparison false and the
-                // subtraction NaN.
-                if self <= other {
-                    0.0
-                } else {
-                    self - other
-                }
+                self.positive_difference(other)
             }
 
             fn integer_decode(self) -> (u64, i16, i8) {

@@ -252,6 +252,23 @@ mod tests {
     }
 
     #[test]
+    fn the_longest_fractions_that_reach_the_division_fit_in_every_radix() {
+        // 1100 kept digits, then as many leading zeros as the early underflow
+        // check lets through: the most divisions, so the widest dividend.
+        for radix in 2..=36u32 {
+            let floor_log2 = 31 - radix.leading_zeros() as usize;
+            for (format, below_half) in [(&Format::BINARY64, 1075), (&Format::BINARY32, 150)] {
+                let zeros = (below_half + floor_log2 - 1) / floor_log2 - 1;
+                let top = char::from_digit(radix - 1, radix).unwrap();
+                let digits: String = core::iter::repeat(top).take(MAX_SIGNIFICANT_DIGITS + 1).collect();
+                let fraction = format!("0.{}{digits}", "0".repeat(zeros));
+                let bits = parse(&fraction, radix, format).unwrap();
+                assert!(bits < 1 << format.fraction_bits, "radix {radix}: not subnormal");
+            }
+        }
+    }
+
+    #[test]
     fn pseudo_random_decimals_agree_with_std() {
         let mut state: u64 = 0x9E37_79B9_7F4A_7C15;
         let mut next = move || {

@@ -58,24 +58,33 @@
 //!   for `f32` round to a subnormal or to zero;
 //! - `f32` to `f64` is exact.
 //!
-//! # Use of `std`
+//! # Without `std`
 //!
-//! The crate links `std`: [`Float`] needs the standard library's
-//! implementations of `sqrt`, `sin`, `exp` and the other libm functions,
-//! which `core` does not offer on stable Rust.
+//! The default feature `std` is all that ties the crate to the standard
+//! library. Without it (`default-features = false`) the crate is `no_std`
+//! and needs no allocator either; every trait but [`Float`] is there, with
+//! the same results. `Float` needs the platform's math library (`sqrt`,
+//! `sin`, `exp` and the rest), which only `std` offers on stable Rust, and
+//! [`RadixFloatError`] implements `std::error::Error` only with `std`.
+//! Parsing a float in a radix other than 10 keeps its digits on the stack,
+//! about 2 KiB.
 
+#![cfg_attr(not(any(feature = "std", test)), no_std)]
 #![deny(missing_docs)]
 #![forbid(unsafe_code)]
 
 mod bignum;
 mod conversions;
+#[cfg(feature = "std")]
 mod float;
+mod float_bits;
 mod float_parse;
 mod identities;
 mod radix;
 mod sign;
 
 pub use conversions::{FromPrimitive, ToPrimitive, VexaCast};
+#[cfg(feature = "std")]
 pub use float::Float;
 pub use identities::{One, Zero};
 pub use radix::{RadixFloatError, RadixFloatErrorKind, Vexa};

@@ -90,6 +90,7 @@ impl fmt::Display for RadixFloatError {
     }
 }
 
+#[cfg(feature = "std")]
 impl std::error::Error for RadixFloatError {}
 
 fn assert_radix(radix: u32) {

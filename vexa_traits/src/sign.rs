@@ -1,6 +1,6 @@
 //! Signed and unsigned numbers.
 
-use crate::Float;
+use crate::float_bits::FloatBits;
 
 /// Numbers that can be negative.
 ///
@@ -111,17 +111,17 @@ macro_rules! impl_signed_float {
         impl Signed for $t {
             #[inline]
             fn abs(&self) -> Self {
-                <$t>::abs(*self)
+                self.abs_by_bits()
             }
 
             #[inline]
             fn abs_sub(&self, other: &Self) -> Self {
-                Float::abs_sub(*self, *other)
+                self.positive_difference(*other)
             }
 
             #[inline]
             fn signum(&self) -> Self {
-                <$t>::signum(*self)
+                self.signum_by_bits()
             }
 
             #[inline]
