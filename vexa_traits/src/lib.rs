@@ -69,6 +69,8 @@
 //! Parsing a float in a radix other than 10 keeps its digits on the stack,
 //! about 2 KiB.
 
+// Without `std` the crate page's links to `Float` have nothing to point to.
+#![cfg_attr(not(feature = "std"), allow(rustdoc::broken_intra_doc_links))]
 #![cfg_attr(not(any(feature = "std", test)), no_std)]
 #![deny(missing_docs)]
 #![forbid(unsafe_code)]
