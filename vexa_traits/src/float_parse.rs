@@ -71,7 +71,11 @@ pub(crate) fn parse(s: &str, radix: u32, format: &Format) -> Result<u64, RadixFl
     if body.eq_ignore_ascii_case("nan") {
         return Ok(sign | format.quiet_nan());
     }
-    Ok(sign | Digits::scan(body, radix)?.round(format))
+    // One `Digits`, filled and rounded in place: its big integer is the
+    // largest thing on the stack, so it is never moved or copied.
+    let mut digits = Digits::new(radix);
+    digits.scan(body)?;
+    Ok(sign | digits.round(format))
 }
 
 /// A number `significand * radix^exponent`, plus something below the last
@@ -85,14 +89,17 @@ struct Digits {
 }
 
 impl Digits {
-    fn scan(body: &str, radix: u32) -> Result<Self, RadixFloatErrorKind> {
-        let mut digits = Digits {
+    fn new(radix: u32) -> Self {
+        Digits {
             radix,
             significand: BigUint::default(),
             kept: 0,
             exponent: 0,
             truncated_nonzero: false,
-        };
+        }
+    }
+
+    fn scan(&mut self, body: &str) -> Result<(), RadixFloatErrorKind> {
         let mut seen_point = false;
         let mut seen_digit = false;
         for byte in body.bytes() {
@@ -100,12 +107,12 @@ impl Digits {
                 seen_point = true;
                 continue;
             }
-            let digit = char::from(byte).to_digit(radix).ok_or(RadixFloatErrorKind::Invalid)?;
+            let digit = char::from(byte).to_digit(self.radix).ok_or(RadixFloatErrorKind::Invalid)?;
             seen_digit = true;
-            digits.push(digit, seen_point);
+            self.push(digit, seen_point);
         }
         if seen_digit {
-            Ok(digits)
+            Ok(())
         } else {
             Err(RadixFloatErrorKind::Invalid)
         }
@@ -132,7 +139,7 @@ impl Digits {
     }
 
     /// The bits of the magnitude, rounded to nearest, ties to even.
-    fn round(self, format: &Format) -> u64 {
+    fn round(&mut self, format: &Format) -> u64 {
         if self.significand.is_zero() {
             return 0;
         }
@@ -152,12 +159,12 @@ impl Digits {
             return 0;
         }
 
-        let mut scaled = self.significand;
+        let scaled = &mut self.significand;
         if self.exponent >= 0 {
             for _ in 0..self.exponent {
                 scaled.mul_add_small(self.radix, 0);
             }
-            round_to_bits(&scaled, 0, self.truncated_nonzero, format)
+            round_to_bits(scaled, 0, self.truncated_nonzero, format)
         } else {
             let divisions = -self.exponent;
             // Enough scaling for a quotient of at least 66 bits: every kept
@@ -168,7 +175,7 @@ impl Digits {
             for _ in 0..divisions {
                 inexact |= scaled.div_rem_small(self.radix) != 0;
             }
-            round_to_bits(&scaled, -shift, inexact, format)
+            round_to_bits(scaled, -shift, inexact, format)
         }
     }
 }

@@ -66,8 +66,8 @@
 //! the same results. `Float` needs the platform's math library (`sqrt`,
 //! `sin`, `exp` and the rest), which only `std` offers on stable Rust, and
 //! [`RadixFloatError`] implements `std::error::Error` only with `std`.
-//! Parsing a float in a radix other than 10 keeps its digits on the stack,
-//! about 2 KiB.
+//! Parsing a float in a radix other than 10 keeps its digits on the stack:
+//! about 1.3 KiB of it in an optimized build, 3.5 KiB in a debug build.
 
 // Without `std` the crate page's links to `Float` have nothing to point to.
 #![cfg_attr(not(feature = "std"), allow(rustdoc::broken_intra_doc_links))]
