@@ -13,12 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "derives/registry.h"
 #include "mix.h"
 #include "render_text.h"
 #include "vexa/engine.h"
 
 namespace {
 
+using vexa::DeriveEntry;
+using vexa::kNewtypes;
+using vexa::kRegistry;
+using vexa::kUnitaryEnums;
 using vexa::LexedSource;
 using vexa::bench::derive_index;
 using vexa::bench::lex_item;
@@ -79,9 +84,11 @@ struct Representative {
 };
 
 void register_representatives() {
-    const std::vector<const char*> newtype_derives = {"Zero", "One", "Vexa", "VexaCast", "VexaOps", "Float",
-                                                      "Signed", "Unsigned", "FromPrimitive", "ToPrimitive"};
-    const std::vector<const char*> enum_derives = {"FromPrimitive", "ToPrimitive", "Unsigned"};
+    std::vector<const char*> newtype_derives, enum_derives;
+    for (const DeriveEntry& d : kRegistry) {
+        if (d.accepts & kNewtypes) newtype_derives.push_back(d.derive_name);
+        if (d.accepts & kUnitaryEnums) enum_derives.push_back(d.derive_name);
+    }
     const Representative items[] = {
         {"Meters(f64)", kMeters, newtype_derives},
         {"enum20", enum_source(20), enum_derives},

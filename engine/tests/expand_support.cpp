@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "derives/registry.h"
+
 namespace vexa::testing {
 
 namespace {
@@ -169,9 +171,8 @@ Expansion expand(std::string_view derive, std::string_view source) {
         result.message = error.message;
         return result;
     }
-    size_t index = 0;
-    while (index < vexa_derive_count() && derive != vexa_derive_name(index)) ++index;
-    if (index == vexa_derive_count()) throw std::runtime_error("no such derive");
+    const size_t index = derive_position(derive);
+    if (index == kDeriveCount) throw std::runtime_error("no such derive");
     vexa_result answer;
     vexa_expand(index, lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size(),
                 &answer);

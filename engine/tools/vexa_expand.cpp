@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "derives/registry.h"
 #include "model/input.h"
 #include "parser/parser.h"
 #include "text/items.h"
 #include "text/lexer.h"
 #include "vexa/engine.h"
+#include "vexa_expand_declared.h"
 #include "vexa_expand_layout.h"
 #include "vexa_expand_rustfmt.h"
 
@@ -23,19 +25,46 @@ namespace vexa::tools {
 namespace {
 
 const char kUsage[] =
-    "usage: vexa-expand [OPTIONS] DERIVE... [FILE|-]\n";
+    "usage: vexa-expand [OPTIONS] [DERIVE...] [FILE|-]\n";
 
-const char kHelp[] =
-    "\n"
-    "Shows the code that the derives of vexa_derive generate for each struct,\n"
-    "enum and union of a Rust source file, as the compiler would receive it.\n"
-    "\n"
-    "DERIVE   one or more of FromPrimitive, ToPrimitive, VexaOps, VexaCast, Zero,\n"
-    "         One, Vexa, Float, Signed, Unsigned (separate arguments or a comma\n"
-    "         list), or `all`: for each item, every derive that applies to its\n"
-    "         shape (a newtype, that is a tuple struct with one field: all ten;\n"
-    "         an enum whose variants have no fields: FromPrimitive, ToPrimitive\n"
-    "         and Unsigned; any other struct, enum or union: Unsigned).\n"
+// The help's paragraphs that list derives come from the registry.
+std::string derive_list(uint8_t accepts, const char* last_separator) {
+    std::vector<const char*> names;
+    for (const DeriveEntry& d : kRegistry)
+        if (d.accepts & accepts) names.push_back(d.derive_name);
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? last_separator : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+// `text` broken into lines of at most 78 columns, each after `indent`
+// spaces but the first, which continues the line it is put on.
+std::string wrapped(const std::string& text, size_t indent) {
+    std::string out;
+    size_t column = indent;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const size_t length = end - start;
+        if (column > indent && column + 1 + length > 78) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out += ' ';
+            ++column;
+        }
+        out.append(text, start, length);
+        column += length;
+        start = end + 1;
+    }
+    return out + "\n";
+}
+
+const char kHelpRest[] =
     "FILE     Rust source holding one or more items; `-` or no FILE reads\n"
     "         standard input. Other items (fn, impl, use, ...) are skipped; the\n"
     "         items of an inline `mod m { ... }` are expanded too. Text that is\n"
@@ -61,14 +90,33 @@ const char kHelp[] =
     "Exit status: 0 when everything expanded. 1 when a derive aborted (its\n"
     "message on standard error), when the input does not lex or does not parse\n"
     "as items (the compile error that the derives return, with the line and\n"
-    "column, on standard error), or when it holds no struct, enum or union; the\n"
-    "expansions that succeeded are still printed. 2 on a usage error or an\n"
-    "unreadable file.\n"
+    "column, on standard error), when it holds no struct, enum or union, or,\n"
+    "without DERIVE, when no item names a derive of vexa_derive; the expansions\n"
+    "that succeeded are still printed. 2 on a usage error or an unreadable file.\n"
     "\n"
     "Examples:\n"
+    "  vexa-expand src/units.rs\n"
     "  echo 'struct Meters(f64);' | vexa-expand Float\n"
     "  vexa-expand Zero,One src/units.rs\n"
     "  vexa-expand all --spans src/units.rs\n";
+
+std::string help_text() {
+    const std::string derive_paragraph =
+        "one or more of " + derive_list(kAnyItem, " or ") +
+        " (separate arguments or a comma list), or `all`: for each item, every derive that applies to its "
+        "shape (a newtype, that is a tuple struct with one field: " + derive_list(kNewtypes, " and ") +
+        "; an enum whose variants have no fields: " + derive_list(kUnitaryEnums, " and ") +
+        "; any other struct, enum or union: " + derive_list(kOtherItems, " and ") +
+        "). Without DERIVE, each item gets the derives of vexa_derive that its own #[derive(...)] attributes "
+        "name, in the order written: `Zero`, `vexa_derive::Zero`, or a name given with "
+        "`use vexa_derive::Zero as Z;`.";
+    return std::string("\n"
+                       "Shows the code that the derives of vexa_derive generate for each struct,\n"
+                       "enum and union of a Rust source file, as the compiler would receive it.\n"
+                       "\n"
+                       "DERIVE   ") +
+           wrapped(derive_paragraph, 9) + kHelpRest;
+}
 
 struct Options {
     std::vector<size_t> derives;  // registry positions, in the order asked
@@ -77,17 +125,14 @@ struct Options {
     bool spans = false;
     bool use_rustfmt = true;
     std::string file;  // empty or "-": standard input
+
+    // No derive named: each item's own #[derive(...)] attributes choose.
+    bool declared() const { return derives.empty() && !all; }
 };
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "vexa-expand: %s\n%sTry `vexa-expand --help`.\n", message.c_str(), kUsage);
     return 2;
-}
-
-size_t derive_position(const std::string& name) {
-    for (size_t i = 0; i < vexa_derive_count(); ++i)
-        if (name == vexa_derive_name(i)) return i;
-    return vexa_derive_count();
 }
 
 // `Zero`, `Zero,One` or `all`: true when every piece names a derive.
@@ -96,7 +141,7 @@ bool is_derive_list(const std::string& arg) {
     while (true) {
         size_t comma = arg.find(',', start);
         std::string piece = arg.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (piece != "all" && derive_position(piece) == vexa_derive_count()) return false;
+        if (piece != "all" && derive_position(piece) == kDeriveCount) return false;
         if (comma == std::string::npos) return true;
         start = comma + 1;
     }
@@ -118,12 +163,6 @@ void add_derives(const std::string& arg, Options& options) {
         if (comma == std::string::npos) return;
         start = comma + 1;
     }
-}
-
-std::string derive_names() {
-    std::string names;
-    for (size_t i = 0; i < vexa_derive_count(); ++i) names += (i ? ", " : "") + std::string(vexa_derive_name(i));
-    return names;
 }
 
 // 0 to go on, otherwise the exit status.
@@ -153,10 +192,9 @@ int parse_arguments(int argc, char** argv, Options& options, bool& help) {
         options.file = positional.back();
         positional.pop_back();
     }
-    if (positional.empty()) return usage_error("name at least one derive (or `all`)");
     for (const std::string& arg : positional) {
         if (!is_derive_list(arg))
-            return usage_error("`" + arg + "` is not a derive; the derives are " + derive_names() + ", or `all`");
+            return usage_error("`" + arg + "` is not a derive; the derives are " + derive_list(kAnyItem, ", ") + ", or `all`");
         add_derives(arg, options);
     }
     return 0;
@@ -235,26 +273,24 @@ const char* kind_word(SourceItemKind kind) {
 
 // The derives that `all` applies to a parsed item, by its shape.
 std::vector<size_t> derives_for_shape(const Item& item) {
-    std::vector<size_t> all;
-    const size_t unsigned_position = derive_position("Unsigned");
+    uint8_t shape = kOtherItems;
     if (item.kind == DataKind::Struct && item.fields.kind == FieldsKind::Unnamed && item.fields.count == 1) {
-        for (size_t i = 0; i < vexa_derive_count(); ++i) all.push_back(i);
-        return all;
+        shape = kNewtypes;
+    } else if (item.kind == DataKind::Enum) {
+        bool unitary = true;
+        for (const Variant& v : item.variants) unitary = unitary && v.fields.kind == FieldsKind::Unit;
+        if (unitary) shape = kUnitaryEnums;
     }
-    bool unitary = item.kind == DataKind::Enum;
-    for (const Variant& v : item.variants) unitary = unitary && v.fields.kind == FieldsKind::Unit;
-    if (unitary) {
-        all.push_back(derive_position("FromPrimitive"));
-        all.push_back(derive_position("ToPrimitive"));
-    }
-    all.push_back(unsigned_position);
+    std::vector<size_t> all;
+    for (size_t i = 0; i < kDeriveCount; ++i)
+        if (kRegistry[i].accepts & shape) all.push_back(i);
     return all;
 }
 
 class Expander {
 public:
     Expander(const Options& options, const LexedSource& source, const Reporter& reporter)
-        : options_(options), source_(source), reporter_(reporter) {}
+        : options_(options), source_(source), reporter_(reporter), aliases_(derive_aliases(source)) {}
 
     // Expands the requested derives on one item; false when one failed.
     bool expand(const SourceItem& cut) {
@@ -265,6 +301,7 @@ public:
             Input input(tokens, count, source_.arena.data(), source_.arena.size());
             ParseOutcome parsed = parse_item(input);
             if (!parsed.ok) return report_parse_failure(cut, parsed);
+            if (options_.declared()) derives = declared_derives(input, parsed.item, aliases_);
             if (options_.all) {
                 for (size_t d : derives_for_shape(parsed.item)) {
                     bool seen = false;
@@ -282,6 +319,8 @@ public:
     }
 
     const std::string& document() const { return document_; }
+    // Whether an item got a derive, expanded or refused.
+    bool expanded_any() const { return expanded_any_; }
 
 private:
     std::string item_title(const SourceItem& cut) const {
@@ -299,10 +338,11 @@ private:
     }
 
     bool expand_one(const SourceItem& cut, size_t derive) {
+        expanded_any_ = true;
         vexa_result result;
         vexa_expand(derive, source_.tokens.data() + cut.begin, cut.end - cut.begin, source_.arena.data(),
                     source_.arena.size(), &result);
-        const std::string derive_name = vexa_derive_name(derive);
+        const std::string derive_name = kRegistry[derive].derive_name;
         bool ok = true;
         if (result.status == VEXA_EXPANDED) {
             if (!document_.empty()) document_ += "\n";
@@ -356,7 +396,9 @@ private:
     const Options& options_;
     const LexedSource& source_;
     const Reporter& reporter_;
+    const DeriveAliases aliases_;
     std::string document_;
+    bool expanded_any_ = false;
 };
 
 int run(int argc, char** argv) {
@@ -365,7 +407,7 @@ int run(int argc, char** argv) {
     if (int status = parse_arguments(argc, argv, options, help)) return status;
     if (help) {
         std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
+        std::fputs(help_text().c_str(), stdout);
         return 0;
     }
     std::string text;
@@ -390,6 +432,11 @@ int run(int argc, char** argv) {
     Expander expander(options, source, reporter);
     bool ok = true;
     for (const SourceItem& item : items) ok = expander.expand(item) && ok;
+    if (options.declared() && ok && !expander.expanded_any()) {
+        std::fprintf(stderr, "error: no struct, enum or union of %s derives any of %s\n", shown_name.c_str(),
+                     derive_list(kAnyItem, " or ").c_str());
+        return 1;
+    }
 
     std::string out = expander.document();
     std::string formatted;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "derives/derive_input.h"
 
@@ -14,9 +15,10 @@ namespace vexa {
 
 // The item shapes a derive expands (anything else it refuses).
 enum Accepts : uint8_t {
-    kNewtypes = 1,       // tuple structs with one field
-    kUnitaryEnums = 2,   // enums without fields in any variant
-    kAnyItem = 0xff,
+    kNewtypes = 1,      // tuple structs with one field
+    kUnitaryEnums = 2,  // enums without fields in any variant
+    kOtherItems = 4,    // every other struct, enum or union
+    kAnyItem = kNewtypes | kUnitaryEnums | kOtherItems,
 };
 
 // X(derive name, function name, helper attribute or nullptr, what it implements, Accepts)
@@ -55,5 +57,12 @@ inline constexpr DeriveEntry kRegistry[] = {VEXA_DERIVES(VEXA_REGISTRY_ROW)};
 
 // Also the answer "no such derive" wherever a position is looked up.
 inline constexpr size_t kDeriveCount = sizeof(kRegistry) / sizeof(kRegistry[0]);
+
+// The registry position of a derive name, or kDeriveCount (for the tests and tools).
+constexpr size_t derive_position(std::string_view derive_name) {
+    size_t i = 0;
+    while (i < kDeriveCount && derive_name != kRegistry[i].derive_name) ++i;
+    return i;
+}
 
 }  // namespace vexa
