@@ -15,7 +15,7 @@
 
 #include "derives/registry.h"
 #include "mix.h"
-#include "render_text.h"
+#include "text/render.h"
 #include "vexa/engine.h"
 
 namespace {
@@ -33,7 +33,7 @@ size_t expand_once(size_t derive, const LexedSource& in) {
     vexa_result result;
     vexa_expand(derive, in.tokens.data(), in.tokens.size(), in.arena.data(), in.arena.size(), &result);
     size_t tokens = result.status == VEXA_EXPANDED
-                        ? vexa::bench::count_output_tokens(result.ops, result.op_count, in)
+                        ? vexa::count_output_tokens(result.ops, result.op_count, in)
                         : 0;
     bool expanded = result.status == VEXA_EXPANDED;
     std::string message(result.message ? result.message : "", result.message_len);

@@ -9,11 +9,11 @@
 #include "text/lexer.h"
 #include "vexa/engine.h"
 
-namespace vexa::bench {
+namespace vexa {
 
 void append_source_text(std::string& out, const vexa_op* ops, size_t count, const LexedSource& input);
 
 // Leaf tokens and groups of the output, copied trees counted in full.
 size_t count_output_tokens(const vexa_op* ops, size_t count, const LexedSource& input);
 
-}  // namespace vexa::bench
+}  // namespace vexa

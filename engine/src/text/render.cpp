@@ -1,6 +1,6 @@
-#include "render_text.h"
+#include "text/render.h"
 
-namespace vexa::bench {
+namespace vexa {
 
 namespace {
 
@@ -92,4 +92,4 @@ size_t count_output_tokens(const vexa_op* ops, size_t count, const LexedSource& 
     return tokens;
 }
 
-}  // namespace vexa::bench
+}  // namespace vexa
