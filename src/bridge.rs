@@ -429,7 +429,7 @@ mod tests {
         let registered: Vec<&str> = include_str!("lib.rs")
             .split("#[proc_macro_derive(")
             .skip(1)
-            .map(|entry| entry.split(|c| c == ',' || c == ')').next().unwrap_or("").trim())
+            .map(|entry| entry.split([',', ')']).next().unwrap_or("").trim())
             .collect();
         assert_eq!(super::engine_derive_names(), registered);
     }
