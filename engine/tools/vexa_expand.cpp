@@ -100,10 +100,19 @@ const char kHelpRest[] =
     "  vexa-expand Zero,One src/units.rs\n"
     "  vexa-expand all --spans src/units.rs\n";
 
+// One line per derive: its name and what it implements.
+std::string derive_table() {
+    std::string lines;
+    for (const DeriveEntry& d : kRegistry) {
+        std::string name = d.derive_name;
+        lines += "           " + name + std::string(name.size() < 15 ? 15 - name.size() : 1, ' ') + d.implements + "\n";
+    }
+    return lines;
+}
+
 std::string help_text() {
     const std::string derive_paragraph =
-        "one or more of " + derive_list(kAnyItem, " or ") +
-        " (separate arguments or a comma list), or `all`: for each item, every derive that applies to its "
+        "or `all`: for each item, every derive that applies to its "
         "shape (a newtype, that is a tuple struct with one field: " + derive_list(kNewtypes, " and ") +
         "; an enum whose variants have no fields: " + derive_list(kUnitaryEnums, " and ") +
         "; any other struct, enum or union: " + derive_list(kOtherItems, " and ") +
@@ -114,8 +123,8 @@ std::string help_text() {
                        "Shows the code that the derives of vexa_derive generate for each struct,\n"
                        "enum and union of a Rust source file, as the compiler would receive it.\n"
                        "\n"
-                       "DERIVE   ") +
-           wrapped(derive_paragraph, 9) + kHelpRest;
+                       "DERIVE   one or more of these, as separate arguments or a comma list:\n") +
+           derive_table() + "         " + wrapped(derive_paragraph, 9) + kHelpRest;
 }
 
 struct Options {
