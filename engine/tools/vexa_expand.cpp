@@ -376,8 +376,9 @@ private:
     }
 
     bool report_parse_failure(const SourceItem& cut, const ParseOutcome& parsed) {
-        // What the derives hand the compiler: one compile_error! per message.
-        const size_t derive = options_.derives.empty() ? derive_position("Unsigned") : options_.derives.front();
+        // What the derives hand the compiler: one compile_error! per message,
+        // the same from every derive.
+        const size_t derive = options_.derives.empty() ? 0 : options_.derives.front();
         vexa_result result;
         vexa_expand(derive, source_.tokens.data() + cut.begin, cut.end - cut.begin, source_.arena.data(),
                     source_.arena.size(), &result);

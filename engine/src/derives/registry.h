@@ -23,16 +23,16 @@ enum Accepts : uint8_t {
 
 // X(derive name, function name, helper attribute or nullptr, what it implements, Accepts)
 // The function name is the Rust entry's; the C++ expansion is expand_<function name>.
-#define VEXA_DERIVES(X)                                                                                  \
+#define VEXA_DERIVES(X)                                                                                      \
     X(FromPrimitive, from_primitive, "vexa_traits", "vexa_traits::FromPrimitive", kNewtypes | kUnitaryEnums) \
-    X(ToPrimitive, to_primitive, "vexa_traits", "vexa_traits::ToPrimitive", kNewtypes | kUnitaryEnums)   \
-    X(VexaOps, vexa_ops, nullptr, "core::ops::{Add, Sub, Mul, Div, Rem}", kNewtypes)                     \
-    X(VexaCast, vexa_cast, "vexa_traits", "vexa_traits::VexaCast", kNewtypes)                            \
-    X(Zero, zero, "vexa_traits", "vexa_traits::Zero", kNewtypes)                                          \
-    X(One, one, "vexa_traits", "vexa_traits::One", kNewtypes)                                             \
-    X(Vexa, vexa, "vexa_traits", "vexa_traits::Vexa", kNewtypes)                                          \
-    X(Float, float, "vexa_traits", "vexa_traits::Float", kNewtypes)                                       \
-    X(Signed, signed, "vexa_traits", "vexa_traits::Signed", kNewtypes)                                    \
+    X(ToPrimitive, to_primitive, "vexa_traits", "vexa_traits::ToPrimitive", kNewtypes | kUnitaryEnums)       \
+    X(VexaOps, vexa_ops, nullptr, "core::ops::{Add, Sub, Mul, Div, Rem}", kNewtypes)                         \
+    X(VexaCast, vexa_cast, "vexa_traits", "vexa_traits::VexaCast", kNewtypes)                                \
+    X(Zero, zero, "vexa_traits", "vexa_traits::Zero", kNewtypes)                                             \
+    X(One, one, "vexa_traits", "vexa_traits::One", kNewtypes)                                                \
+    X(Vexa, vexa, "vexa_traits", "vexa_traits::Vexa", kNewtypes)                                             \
+    X(Float, float, "vexa_traits", "vexa_traits::Float", kNewtypes)                                          \
+    X(Signed, signed, "vexa_traits", "vexa_traits::Signed", kNewtypes)                                       \
     X(Unsigned, unsigned, "vexa_traits", "vexa_traits::Unsigned", kAnyItem)
 
 using ExpandFn = TokenStream (*)(const DeriveInput&);
