@@ -59,6 +59,8 @@ struct ExpandResult {
 
 extern "C" {
     #[cfg(test)]
+    fn vexa_derive_count() -> usize;
+    #[cfg(test)]
     fn vexa_derive_name(derive: usize) -> *const std::os::raw::c_char;
     fn vexa_expand_text(
         derive: usize,
@@ -408,7 +410,8 @@ fn undecodable(what: &str) -> ! {
 /// The derive names as the engine registers them, in registry order.
 #[cfg(test)]
 fn engine_derive_names() -> Vec<String> {
-    (0..10)
+    // SAFETY: a plain query of the engine's constant table.
+    (0..unsafe { vexa_derive_count() })
         .map(|i| {
             // SAFETY: the engine returns a NUL-terminated static name.
             let name = unsafe { std::ffi::CStr::from_ptr(vexa_derive_name(i)) };
@@ -419,12 +422,15 @@ fn engine_derive_names() -> Vec<String> {
 
 #[cfg(test)]
 mod tests {
+    /// The names of src/lib.rs's registrations, in order, are the engine's;
+    /// engine/tests/registrations_test.cpp checks the rest of each entry.
     #[test]
     fn registry_positions_match_the_engine() {
-        let expected = [
-            "FromPrimitive", "ToPrimitive", "VexaOps", "VexaCast", "Zero", "One", "Vexa", "Float", "Signed",
-            "Unsigned",
-        ];
-        assert_eq!(super::engine_derive_names(), expected);
+        let registered: Vec<&str> = include_str!("lib.rs")
+            .split("#[proc_macro_derive(")
+            .skip(1)
+            .map(|entry| entry.split([',', ')']).next().unwrap_or("").trim())
+            .collect();
+        assert_eq!(super::engine_derive_names(), registered);
     }
 }

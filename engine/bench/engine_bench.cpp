@@ -13,12 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "derives/registry.h"
 #include "mix.h"
-#include "render_text.h"
+#include "text/render.h"
 #include "vexa/engine.h"
 
 namespace {
 
+using vexa::DeriveEntry;
+using vexa::kNewtypes;
+using vexa::kRegistry;
+using vexa::kUnitaryEnums;
 using vexa::LexedSource;
 using vexa::bench::derive_index;
 using vexa::bench::lex_item;
@@ -28,7 +33,7 @@ size_t expand_once(size_t derive, const LexedSource& in) {
     vexa_result result;
     vexa_expand(derive, in.tokens.data(), in.tokens.size(), in.arena.data(), in.arena.size(), &result);
     size_t tokens = result.status == VEXA_EXPANDED
-                        ? vexa::bench::count_output_tokens(result.ops, result.op_count, in)
+                        ? vexa::count_output_tokens(result.ops, result.op_count, in)
                         : 0;
     bool expanded = result.status == VEXA_EXPANDED;
     std::string message(result.message ? result.message : "", result.message_len);
@@ -79,9 +84,11 @@ struct Representative {
 };
 
 void register_representatives() {
-    const std::vector<const char*> newtype_derives = {"Zero", "One", "Vexa", "VexaCast", "VexaOps", "Float",
-                                                      "Signed", "Unsigned", "FromPrimitive", "ToPrimitive"};
-    const std::vector<const char*> enum_derives = {"FromPrimitive", "ToPrimitive", "Unsigned"};
+    std::vector<const char*> newtype_derives, enum_derives;
+    for (const DeriveEntry& d : kRegistry) {
+        if (d.accepts & kNewtypes) newtype_derives.push_back(d.derive_name);
+        if (d.accepts & kUnitaryEnums) enum_derives.push_back(d.derive_name);
+    }
     const Representative items[] = {
         {"Meters(f64)", kMeters, newtype_derives},
         {"enum20", enum_source(20), enum_derives},

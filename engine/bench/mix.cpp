@@ -4,13 +4,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "derives/registry.h"
 #include "vexa/engine.h"
 
 namespace vexa::bench {
 
 size_t derive_index(const std::string& name) {
-    for (size_t i = 0; i < vexa_derive_count(); ++i)
-        if (name == vexa_derive_name(i)) return i;
+    const size_t position = derive_position(name);
+    if (position < kDeriveCount) return position;
     throw std::runtime_error("no derive named " + name);
 }
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "mix.h"
-#include "render_text.h"
+#include "text/render.h"
 #include "vexa/engine.h"
 
 namespace {
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
                     throw std::runtime_error("item " + std::to_string(n) + ": " + vexa_derive_name(d) +
                                              " did not expand: " + message);
                 }
-                vexa::bench::append_source_text(outputs[d], result.ops, result.op_count, in);
-                tokens += vexa::bench::count_output_tokens(result.ops, result.op_count, in);
+                vexa::append_source_text(outputs[d], result.ops, result.op_count, in);
+                tokens += vexa::count_output_tokens(result.ops, result.op_count, in);
                 vexa_release(&result);
                 ++invocations;
             }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "answer_check.h"
+#include "derives/registry.h"
 #include "item_generator.h"
 #include "parser/parser.h"
 #include "text/lexer.h"
@@ -78,8 +79,6 @@ void check_structure(const GeneratedItem& expected, const Input& input, const Le
 
 // ---- what each derive must answer -----------------------------------------
 
-enum Derive : size_t { FromPrimitive, ToPrimitive, VexaOps, VexaCast, Zero, One, Vexa, Float, Signed, Unsigned };
-
 bool is_unitary_enum(const GeneratedItem& item) {
     if (item.kind != DataKind::Enum) return false;
     for (const GeneratedFields& v : item.variants)
@@ -87,16 +86,17 @@ bool is_unitary_enum(const GeneratedItem& item) {
     return true;
 }
 
+// A derive that registers the helper attribute reads it, and a malformed one
+// refuses the item whatever its shape.
 bool expands(size_t derive, const GeneratedItem& item) {
-    bool helper_ok = item.helper != Helper::Invalid;
-    switch (derive) {
-    case Unsigned: return helper_ok;
-    case VexaOps: return item.is_newtype();
-    case FromPrimitive:
-    case ToPrimitive: return helper_ok && (item.is_newtype() || is_unitary_enum(item));
-    default: return helper_ok && item.is_newtype();
-    }
+    const DeriveEntry& entry = kRegistry[derive];
+    const bool helper_ok = !entry.helper_attribute || item.helper != Helper::Invalid;
+    const uint8_t shape = item.is_newtype() ? kNewtypes : is_unitary_enum(item) ? kUnitaryEnums : kOtherItems;
+    return helper_ok && (entry.accepts & shape);
 }
+
+// A derive that accepts any item does not look at its shape: it copies no INNER.
+bool copies_inner(size_t derive) { return kRegistry[derive].accepts != kAnyItem; }
 
 // Each `<$INNER as` of a newtype template: a new `<`, then copies, then a
 // new `as`. The copies must be the field type's trees, in order.
@@ -124,7 +124,7 @@ void check_derives(const GeneratedItem& expected, const Request& records, const 
     Request request = records;
     for (size_t derive = 0; derive < vexa_derive_count(); ++derive) {
         request.derive = derive;
-        bool newtype_expansion = expected.is_newtype() && derive != Unsigned;
+        bool newtype_expansion = expected.is_newtype() && copies_inner(derive);
         // The other entry is compared with this one by the other targets.
         int status = expand_checked(
             request,

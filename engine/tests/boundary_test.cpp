@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "derives/registry.h"
 #include "text/lexer.h"
 #include "vexa/engine.h"
 
@@ -57,12 +58,6 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { deallocate(p);
 
 namespace vexa::testing {
 namespace {
-
-size_t derive_number(const std::string& name) {
-    size_t i = 0;
-    while (i < vexa_derive_count() && name != vexa_derive_name(i)) ++i;
-    return i;
-}
 
 // One expansion with allocation number `fail_at` failing (SIZE_MAX: none),
 // its answer copied out, and how many allocations it left behind after
@@ -145,7 +140,7 @@ TEST(AllocationFailure, EveryAllocationOfAnExpansionFailsCleanly) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::string(entry == vexa_expand ? "vexa_expand " : "vexa_expand_text ") + c.derive +
                          " on " + c.source);
-            size_t derive = derive_number(c.derive);
+            size_t derive = derive_position(c.derive);
             LexedSource input = lexed(c.source);
             Attempt whole = attempt(entry, derive, input, SIZE_MAX);
             ASSERT_EQ(whole.status, c.status) << whole.message;
@@ -168,12 +163,12 @@ TEST(AllocationFailure, EveryAllocationOfAnExpansionFailsCleanly) {
 TEST(AllocationFailure, WhileReportingMalformedRecords) {
     LexedSource input = lexed("struct S(u8);");
     input.tokens[3].text_len = 1000;
-    Attempt whole = attempt(vexa_expand, derive_number("Vexa"), input, SIZE_MAX);
+    Attempt whole = attempt(vexa_expand, derive_position("Vexa"), input, SIZE_MAX);
     ASSERT_EQ(whole.status, VEXA_INTERNAL_ERROR);
     EXPECT_EQ(whole.message.rfind("internal error in the `Vexa` derive of vexa_derive: input record 3: ", 0), 0u)
         << whole.message;
     for (size_t n = 0; n < whole.allocations; ++n) {
-        Attempt failed = attempt(vexa_expand, derive_number("Vexa"), input, n);
+        Attempt failed = attempt(vexa_expand, derive_position("Vexa"), input, n);
         EXPECT_EQ(failed.message, out_of_memory("Vexa")) << "allocation " << n;
         EXPECT_EQ(failed.left_allocated, 0) << "allocation " << n;
     }

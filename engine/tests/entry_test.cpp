@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
+#include "derives/registry.h"
 #include "expand_support.h"
 
 namespace vexa::testing {
 namespace {
 
-TEST(Registry, TenDerivesInOrder) {
-    const char* expected[] = {"FromPrimitive", "ToPrimitive", "VexaOps", "VexaCast", "Zero",
-                              "One",           "Vexa",        "Float",   "Signed",   "Unsigned"};
-    ASSERT_EQ(vexa_derive_count(), 10u);
-    for (size_t i = 0; i < 10; ++i) EXPECT_STREQ(vexa_derive_name(i), expected[i]);
-    EXPECT_EQ(vexa_derive_name(10), nullptr);
+TEST(Registry, TheTenDerivesInRegistryOrderAnsweredByTheAbi) {
+    const char* ten[] = {"FromPrimitive", "ToPrimitive", "VexaOps", "VexaCast", "Zero",
+                         "One",           "Vexa",        "Float",   "Signed",   "Unsigned"};
+    ASSERT_GE(kDeriveCount, std::size(ten));
+    for (size_t i = 0; i < std::size(ten); ++i) EXPECT_STREQ(kRegistry[i].derive_name, ten[i]);
+    ASSERT_EQ(vexa_derive_count(), kDeriveCount);
+    for (size_t i = 0; i < kDeriveCount; ++i) EXPECT_STREQ(vexa_derive_name(i), kRegistry[i].derive_name);
+    EXPECT_EQ(vexa_derive_name(kDeriveCount), nullptr);
 }
 
 TEST(Entry, EveryDeriveAnswersAParseFailureWithACompileErrorAndNoCheck) {
@@ -106,7 +110,7 @@ TEST(Boundary, MalformedRecordsAreInternalErrorsNamingTheDerive) {
 
 TEST(Boundary, UnknownDeriveAndMissingBuffers) {
     Records empty;
-    EXPECT_EQ(internal_error(empty, 10), "vexa_derive was asked for a derive it does not have");
+    EXPECT_EQ(internal_error(empty, kDeriveCount), "vexa_derive was asked for a derive it does not have");
     vexa_result result;
     vexa_expand(0, nullptr, 3, nullptr, 0, &result);
     EXPECT_EQ(result.status, VEXA_INTERNAL_ERROR);

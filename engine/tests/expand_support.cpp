@@ -2,17 +2,18 @@
 
 #include <stdexcept>
 
+#include "derives/registry.h"
+#include "text/render.h"
+
 namespace vexa::testing {
 
 namespace {
 
-char open_char(uint8_t d) { return d == VEXA_DELIM_PARENTHESIS ? '(' : d == VEXA_DELIM_BRACE ? '{' : d == VEXA_DELIM_BRACKET ? '[' : '\x01'; }
-char close_char(uint8_t d) { return d == VEXA_DELIM_PARENTHESIS ? ')' : d == VEXA_DELIM_BRACE ? '}' : d == VEXA_DELIM_BRACKET ? ']' : '\x02'; }
-
-std::string delimiter_text(char c) {
-    if (c == '\x01') return "⟦";
-    if (c == '\x02') return "⟧";
-    return std::string(1, c);
+// An invisible group shows as ⟦ ⟧.
+std::string group_text(const OutputToken& t) {
+    const std::string text = token_text(t);
+    if (!text.empty()) return text;
+    return t.kind == VEXA_TOKEN_GROUP_OPEN ? "⟦" : "⟧";
 }
 
 class Writer {
@@ -34,73 +35,31 @@ std::string location(const LexedSource& input, uint32_t index) {
     return std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
-std::string text_of(const LexedSource& input, size_t i) {
-    const vexa_token& t = input.tokens[i];
-    std::string text = input.arena.substr(t.text_offset, t.text_len);
-    if (t.kind == VEXA_TOKEN_IDENT && (t.flag & VEXA_FLAG_RAW)) text = "r#" + text;
-    return text;
-}
+bool is_group(uint8_t kind) { return kind == VEXA_TOKEN_GROUP_OPEN || kind == VEXA_TOKEN_GROUP_CLOSE; }
 
-// Writes the input tree starting at record `i`; returns the record after it.
-size_t write_input_tree(Writer& w, const LexedSource& input, size_t i) {
-    size_t depth = 0;
-    do {
-        const vexa_token& t = input.tokens.at(i);
-        if (t.kind == VEXA_TOKEN_GROUP_OPEN) {
-            w.word(delimiter_text(open_char(t.flag)));
-            ++depth;
-        } else if (t.kind == VEXA_TOKEN_GROUP_CLOSE) {
-            w.word(delimiter_text(close_char(t.flag)));
-            --depth;
-        } else {
-            w.word(text_of(input, i), t.kind == VEXA_TOKEN_PUNCT && (t.flag & VEXA_FLAG_JOINT));
-        }
-        ++i;
-    } while (depth > 0);
-    return i;
+// `joint`: a joint punctuation touches the next token.
+void write_token(Writer& w, const OutputToken& t, const std::string& mark, bool joint) {
+    w.word((is_group(t.kind) ? group_text(t) : token_text(t)) + mark,
+           joint && t.kind == VEXA_TOKEN_PUNCT && (t.flag & VEXA_FLAG_JOINT));
 }
 
 std::string write_ops(const std::vector<vexa_op>& ops, const LexedSource& input, bool spans) {
     Writer w;
-    std::vector<uint32_t> group_spans;
-    auto mark = [&](uint32_t span) {
-        return spans && span != VEXA_CALL_SITE ? "@" + location(input, span) : std::string();
-    };
-    for (const vexa_op& op : ops) {
-        std::string text(op.text, op.text_len);
-        switch (op.kind) {
-        case VEXA_OP_IDENT:
-            w.word(((op.flag & VEXA_FLAG_RAW) ? "r#" : "") + text + mark(op.span));
-            break;
-        case VEXA_OP_PUNCT:
-            w.word(text + mark(op.span), (op.flag & VEXA_FLAG_JOINT) && !spans);
-            break;
-        case VEXA_OP_LITERAL:
-            w.word(text + mark(op.span));
-            break;
-        case VEXA_OP_OPEN:
-            w.word(delimiter_text(open_char(op.flag)) + mark(op.span));
-            group_spans.push_back(op.span);
-            break;
-        case VEXA_OP_CLOSE:
-            w.word(delimiter_text(close_char(op.flag)) + mark(group_spans.back()));
-            group_spans.pop_back();
-            break;
-        case VEXA_OP_COPY:
-            if (spans) {
-                Writer copy;
-                write_input_tree(copy, input, op.copy);
-                w.word("{copy of " + copy.take() + "@" + location(input, op.copy) + "}");
-            } else {
-                write_input_tree(w, input, op.copy);
-            }
-            break;
-        case VEXA_OP_TEXT:
-            // Already in this notation: one space between tokens, a joint
-            // punctuation touching the next; every token at the call site.
-            w.word(text);
-            break;
+    const OutputTokens output(ops.data(), ops.size(), input);
+    const std::vector<OutputToken>& tokens = output.tokens();
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const OutputToken& t = tokens[i];
+        if (spans && t.starts_copy) {
+            Writer copy;
+            size_t k = i;
+            do write_token(copy, tokens[k++], "", true);
+            while (k < tokens.size() && tokens[k].copied() && !tokens[k].starts_copy);
+            w.word("{copy of " + copy.take() + "@" + location(input, t.copied_from) + "}");
+            i = k - 1;
+            continue;
         }
+        const bool marked = spans && !t.copied() && t.span != VEXA_CALL_SITE;
+        write_token(w, t, marked ? "@" + location(input, t.span) : std::string(), !spans || t.copied());
     }
     return w.take();
 }
@@ -124,20 +83,12 @@ std::string canonical(std::string_view rust) {
     LexError error;
     if (!lex(rust, lexed, error)) throw std::runtime_error("expected text does not lex: " + error.message);
     Writer w;
-    for (size_t i = 0; i < lexed.tokens.size(); ++i) {
-        const vexa_token& t = lexed.tokens[i];
-        if (t.kind == VEXA_TOKEN_GROUP_OPEN) {
-            w.word(delimiter_text(open_char(t.flag)));
-        } else if (t.kind == VEXA_TOKEN_GROUP_CLOSE) {
-            w.word(delimiter_text(close_char(t.flag)));
-        } else if (t.kind == VEXA_TOKEN_PUNCT) {
-            const vexa_token* next = i + 1 < lexed.tokens.size() ? &lexed.tokens[i + 1] : nullptr;
-            bool joint = (t.flag & VEXA_FLAG_JOINT) && next && next->kind == VEXA_TOKEN_PUNCT &&
-                         is_template_pair(lexed.arena[t.text_offset], lexed.arena[next->text_offset]);
-            w.word(text_of(lexed, i), joint);
-        } else {
-            w.word(text_of(lexed, i));
-        }
+    for (uint32_t i = 0; i < lexed.tokens.size(); ++i) {
+        const OutputToken t = input_token(lexed, i);
+        const bool joint = t.kind == VEXA_TOKEN_PUNCT && i + 1 < lexed.tokens.size() &&
+                           lexed.tokens[i + 1].kind == VEXA_TOKEN_PUNCT &&
+                           is_template_pair(t.text[0], input_token(lexed, i + 1).text[0]);
+        write_token(w, t, "", joint);
     }
     return w.take();
 }
@@ -169,9 +120,8 @@ Expansion expand(std::string_view derive, std::string_view source) {
         result.message = error.message;
         return result;
     }
-    size_t index = 0;
-    while (index < vexa_derive_count() && derive != vexa_derive_name(index)) ++index;
-    if (index == vexa_derive_count()) throw std::runtime_error("no such derive");
+    const size_t index = derive_position(derive);
+    if (index == kDeriveCount) throw std::runtime_error("no such derive");
     vexa_result answer;
     vexa_expand(index, lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size(),
                 &answer);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "derives/registry.h"
 #include "expand_support.h"
 #include "parser_test_support.h"
 #include "text/lexer.h"
@@ -51,12 +52,6 @@ std::vector<vexa_op> ops_of(const vexa_result& result) {
     return std::vector<vexa_op>(result.ops, result.ops + result.op_count);
 }
 
-size_t position(const std::string& name) {
-    size_t derive = 0;
-    while (derive < vexa_derive_count() && name != vexa_derive_name(derive)) ++derive;
-    return derive;
-}
-
 bool is_compile_error(const vexa_result& result) {
     auto is_ident = [&](size_t i, const char* text) {
         return i < result.op_count && result.ops[i].kind == VEXA_OP_IDENT &&
@@ -84,8 +79,8 @@ struct Rendered {
     bool zero = true;
     bool enum_conversions = true;
     bool of(size_t derive) const {
-        return (zero && derive == position("Zero")) ||
-               (enum_conversions && (derive == position("FromPrimitive") || derive == position("ToPrimitive")));
+        return (zero && derive == derive_position("Zero")) ||
+               (enum_conversions && (derive == derive_position("FromPrimitive") || derive == derive_position("ToPrimitive")));
     }
 };
 
@@ -135,9 +130,9 @@ std::vector<Answer> run_every_derive(const std::string& source, bool fragments =
 }
 
 bool is_enum_conversion(size_t derive) {
-    return derive == position("FromPrimitive") || derive == position("ToPrimitive");
+    return derive == derive_position("FromPrimitive") || derive == derive_position("ToPrimitive");
 }
-bool is_unsigned(size_t derive) { return derive == position("Unsigned"); }
+bool is_unsigned(size_t derive) { return derive == derive_position("Unsigned"); }
 
 enum class Shape { Newtype, UnitaryEnum, Other };
 
@@ -225,7 +220,7 @@ TEST(LargeInput, DeepGroupsThatTheParserTakesWholeExpand) {
 
     const std::vector<Answer> answers = run_every_derive(nest("struct S(m!", "(", "", ")", ");"));
     expect_answers_for(Shape::Newtype, answers, "type macro");
-    const std::string zero = answers.at(position("Zero")).tokens;
+    const std::string zero = answers.at(derive_position("Zero")).tokens;
     EXPECT_NE(zero.find("m ! " + repeat("( ", kDeep) + repeat(") ", kDeep - 1) + ")"), std::string::npos);
 }
 
@@ -244,7 +239,7 @@ TEST(LargeInput, DeepInvisibleGroupsExpand) {
     const std::string source = nest("struct S(", "$(", "u8", ")", ");");
     const std::vector<Answer> answers = run_every_derive(source, true);
     expect_answers_for(Shape::Newtype, answers, "invisible groups around a field type");
-    EXPECT_NE(answers.at(position("Zero")).tokens.find(repeat("⟦ ", 100) + "u8"), std::string::npos);
+    EXPECT_NE(answers.at(derive_position("Zero")).tokens.find(repeat("⟦ ", 100) + "u8"), std::string::npos);
 }
 
 TEST(LargeInput, TenThousandAttributes) {
@@ -256,7 +251,7 @@ TEST(LargeInput, TenThousandAttributes) {
     // The helper attribute decides from behind ten thousand others.
     const std::vector<Answer> answers = run_every_derive(many + "#[vexa_traits = \"x\"]\nstruct S(u8);");
     expect_answers_for(Shape::Newtype, answers, "helper attribute last");
-    const std::string& zero = answers.at(position("Zero")).tokens;
+    const std::string& zero = answers.at(derive_position("Zero")).tokens;
     EXPECT_EQ(zero.rfind("impl x :: Zero for S", 0), 0u) << zero.substr(0, 60);
 }
 
@@ -265,12 +260,12 @@ TEST(LargeInput, TenThousandVariants) {
     for (int i = 0; i < 10000; ++i) unitary += " V" + std::to_string(i) + (i % 2 ? " = 1 << 3," : ",");
     const std::vector<Answer> answers = run_every_derive(unitary + " }");
     expect_answers_for(Shape::UnitaryEnum, answers, "unitary enum");
-    EXPECT_NE(answers.at(position("FromPrimitive")).tokens.find("E :: V9999 as i64"), std::string::npos);
-    EXPECT_NE(answers.at(position("ToPrimitive")).tokens.find("E :: V9999 =>"), std::string::npos);
+    EXPECT_NE(answers.at(derive_position("FromPrimitive")).tokens.find("E :: V9999 as i64"), std::string::npos);
+    EXPECT_NE(answers.at(derive_position("ToPrimitive")).tokens.find("E :: V9999 =>"), std::string::npos);
 
     const std::vector<Answer> last_has_fields = run_every_derive(unitary + " V10000(u8) }");
     expect_answers_for(Shape::Other, last_has_fields, "last variant with a field");
-    EXPECT_EQ(last_has_fields.at(position("FromPrimitive")).message,
+    EXPECT_EQ(last_has_fields.at(derive_position("FromPrimitive")).message,
               "`FromPrimitive` can be applied only to unitary enums and newtypes, E::V10000 is either struct or tuple");
 }
 
@@ -288,7 +283,7 @@ TEST(LargeInput, TenThousandFields) {
         const std::vector<Answer> answers = run_every_derive(c.source);
         expect_answers_for(Shape::Other, answers, c.name);
         if (c.source[0] == 's') {
-            EXPECT_EQ(answers.at(position("FromPrimitive")).message,
+            EXPECT_EQ(answers.at(derive_position("FromPrimitive")).message,
                       "`FromPrimitive` can be applied only to enums and newtypes, S is neither");
         }
     }
@@ -302,7 +297,7 @@ TEST(LargeInput, AMegabyteNewtype) {
     tuple += ")";
     const std::vector<Answer> newtype = run_every_derive("struct S(" + tuple + ");", false, Rendered{true, false});
     expect_answers_for(Shape::Newtype, newtype, "newtype of a megabyte type");
-    EXPECT_GT(newtype.at(position("Zero")).tokens.size(), kMegabyte);
+    EXPECT_GT(newtype.at(derive_position("Zero")).tokens.size(), kMegabyte);
 }
 
 TEST(LargeInput, AMegabyteUnitaryEnum) {
@@ -326,14 +321,14 @@ TEST(LargeInput, AHundredKilobyteIdentifier) {
     for (const std::string& id : {ascii, xid}) {
         const std::vector<Answer> newtype = run_every_derive("struct " + id + "(u8);");
         expect_answers_for(Shape::Newtype, newtype, "item name");
-        EXPECT_NE(newtype.at(position("Zero")).tokens.find("Zero for " + id + " {"), std::string::npos);
+        EXPECT_NE(newtype.at(derive_position("Zero")).tokens.find("Zero for " + id + " {"), std::string::npos);
         expect_answers_for(Shape::Newtype, run_every_derive("struct r#" + id + "(u8);"), "raw item name");
         expect_answers_for(Shape::UnitaryEnum, run_every_derive("enum E { " + id + ", B }"), "variant name");
         expect_answers_for(Shape::Newtype, run_every_derive("struct S(" + id + "::" + id + ");"), "type path");
 
         const std::vector<Answer> helper = run_every_derive("#[vexa_traits = \"" + id + "\"] struct S(u8);");
         expect_answers_for(Shape::Newtype, helper, "helper attribute");
-        EXPECT_EQ(helper.at(position("Zero")).tokens.rfind("impl " + id + " :: Zero for S", 0), 0u);
+        EXPECT_EQ(helper.at(derive_position("Zero")).tokens.rfind("impl " + id + " :: Zero for S", 0), 0u);
     }
 }
 
@@ -354,7 +349,7 @@ TEST(LargeInput, AMegabyteImportPath) {
     // A megabyte identifier as the import path is still an identifier.
     const std::vector<Answer> import = run_every_derive("#[vexa_traits = \"x" + text + "\"] struct S(u8);");
     expect_answers_for(Shape::Newtype, import, "helper attribute");
-    EXPECT_EQ(import.at(position("Zero")).tokens.rfind("impl x" + text + " :: Zero for S", 0), 0u);
+    EXPECT_EQ(import.at(derive_position("Zero")).tokens.rfind("impl x" + text + " :: Zero for S", 0), 0u);
 
     // One that is not comes back whole in the refusal, in its debug form.
     const std::string not_an_identifier = repeat("a b\n", kMegabyte / 4);
@@ -362,7 +357,7 @@ TEST(LargeInput, AMegabyteImportPath) {
         run_every_derive("#[vexa_traits = \"" + not_an_identifier + "\"] struct S(u8);");
     const std::string message = "`\"" + repeat("a b\\n", kMegabyte / 4) + "\"` is not a valid identifier";
     for (size_t derive = 0; derive < refused.size(); ++derive) {
-        if (derive == position("VexaOps")) continue;  // reads no attribute
+        if (derive == derive_position("VexaOps")) continue;  // reads no attribute
         EXPECT_EQ(refused[derive].status, VEXA_ABORTED) << vexa_derive_name(derive);
         EXPECT_TRUE(refused[derive].message == message) << vexa_derive_name(derive) << ": "
                                                         << refused[derive].message.substr(0, 80);

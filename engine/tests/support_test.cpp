@@ -2,6 +2,7 @@
 // seen through the derives that use them.
 #include <gtest/gtest.h>
 
+#include "derives/import_path.h"
 #include "expand_support.h"
 
 namespace vexa::testing {
@@ -29,6 +30,12 @@ TEST(VexaTraits, DefaultImportIsWrappedInAnAnonymousConst) {
     Expansion e = expand("Zero", "struct Meters(f64);");
     ASSERT_EQ(e.status, VEXA_EXPANDED) << e.message;
     EXPECT_EQ(e.tokens, wrapped(zero_meters("_vexa_traits")));
+}
+
+TEST(VexaTraits, AnonConstTrickEnclosesEvenNoItems) {
+    TokenStream out;
+    anon_const_trick(out, GroupOutput::Tokens, [] {});
+    EXPECT_EQ(render(out.ops(), LexedSource()), wrapped(""));
 }
 
 TEST(VexaTraits, ExplicitImportIsReturnedUnwrapped) {

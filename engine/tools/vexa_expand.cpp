@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "derives/registry.h"
 #include "model/input.h"
 #include "parser/parser.h"
 #include "text/items.h"
 #include "text/lexer.h"
 #include "vexa/engine.h"
+#include "vexa_expand_declared.h"
+#include "vexa_expand_help.h"
 #include "vexa_expand_layout.h"
 #include "vexa_expand_rustfmt.h"
 
@@ -23,52 +26,7 @@ namespace vexa::tools {
 namespace {
 
 const char kUsage[] =
-    "usage: vexa-expand [OPTIONS] DERIVE... [FILE|-]\n";
-
-const char kHelp[] =
-    "\n"
-    "Shows the code that the derives of vexa_derive generate for each struct,\n"
-    "enum and union of a Rust source file, as the compiler would receive it.\n"
-    "\n"
-    "DERIVE   one or more of FromPrimitive, ToPrimitive, VexaOps, VexaCast, Zero,\n"
-    "         One, Vexa, Float, Signed, Unsigned (separate arguments or a comma\n"
-    "         list), or `all`: for each item, every derive that applies to its\n"
-    "         shape (a newtype, that is a tuple struct with one field: all ten;\n"
-    "         an enum whose variants have no fields: FromPrimitive, ToPrimitive\n"
-    "         and Unsigned; any other struct, enum or union: Unsigned).\n"
-    "FILE     Rust source holding one or more items; `-` or no FILE reads\n"
-    "         standard input. Other items (fn, impl, use, ...) are skipped; the\n"
-    "         items of an inline `mod m { ... }` are expanded too. Text that is\n"
-    "         not an item is handed to the derives' parser, which says why.\n"
-    "         Input without any struct, enum or union is an error.\n"
-    "\n"
-    "Options:\n"
-    "  --raw         print each expansion as the token stream it is, on one line\n"
-    "                (tokens separated by a space, none after a joint punctuation)\n"
-    "  --spans       mark each token copied from the input with `/* from L:C */`\n"
-    "                (L:C = line and column of the copied input token) and each\n"
-    "                created token that carries an input span `/* span of L:C */`;\n"
-    "                every other token has the call-site span (implies the own\n"
-    "                layout: rustfmt would drop some of the marks)\n"
-    "  --no-rustfmt  use vexa-expand's own layout even when rustfmt is on PATH\n"
-    "  -h, --help    print this help\n"
-    "\n"
-    "Output: for each item, in source order, and each derive, in the order named\n"
-    "(`all` adds the rest in registry order), a `// #[derive(NAME)] on ...` line\n"
-    "and the generated Rust, formatted with `rustfmt --edition 2021` when it is\n"
-    "on PATH, otherwise with vexa-expand's own layout.\n"
-    "\n"
-    "Exit status: 0 when everything expanded. 1 when a derive aborted (its\n"
-    "message on standard error), when the input does not lex or does not parse\n"
-    "as items (the compile error that the derives return, with the line and\n"
-    "column, on standard error), or when it holds no struct, enum or union; the\n"
-    "expansions that succeeded are still printed. 2 on a usage error or an\n"
-    "unreadable file.\n"
-    "\n"
-    "Examples:\n"
-    "  echo 'struct Meters(f64);' | vexa-expand Float\n"
-    "  vexa-expand Zero,One src/units.rs\n"
-    "  vexa-expand all --spans src/units.rs\n";
+    "usage: vexa-expand [OPTIONS] [DERIVE...] [FILE|-]\n";
 
 struct Options {
     std::vector<size_t> derives;  // registry positions, in the order asked
@@ -77,17 +35,14 @@ struct Options {
     bool spans = false;
     bool use_rustfmt = true;
     std::string file;  // empty or "-": standard input
+
+    // No derive named: each item's own #[derive(...)] attributes choose.
+    bool declared() const { return derives.empty() && !all; }
 };
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "vexa-expand: %s\n%sTry `vexa-expand --help`.\n", message.c_str(), kUsage);
     return 2;
-}
-
-size_t derive_position(const std::string& name) {
-    for (size_t i = 0; i < vexa_derive_count(); ++i)
-        if (name == vexa_derive_name(i)) return i;
-    return vexa_derive_count();
 }
 
 // `Zero`, `Zero,One` or `all`: true when every piece names a derive.
@@ -96,7 +51,7 @@ bool is_derive_list(const std::string& arg) {
     while (true) {
         size_t comma = arg.find(',', start);
         std::string piece = arg.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (piece != "all" && derive_position(piece) == vexa_derive_count()) return false;
+        if (piece != "all" && derive_position(piece) == kDeriveCount) return false;
         if (comma == std::string::npos) return true;
         start = comma + 1;
     }
@@ -118,12 +73,6 @@ void add_derives(const std::string& arg, Options& options) {
         if (comma == std::string::npos) return;
         start = comma + 1;
     }
-}
-
-std::string derive_names() {
-    std::string names;
-    for (size_t i = 0; i < vexa_derive_count(); ++i) names += (i ? ", " : "") + std::string(vexa_derive_name(i));
-    return names;
 }
 
 // 0 to go on, otherwise the exit status.
@@ -153,10 +102,9 @@ int parse_arguments(int argc, char** argv, Options& options, bool& help) {
         options.file = positional.back();
         positional.pop_back();
     }
-    if (positional.empty()) return usage_error("name at least one derive (or `all`)");
     for (const std::string& arg : positional) {
         if (!is_derive_list(arg))
-            return usage_error("`" + arg + "` is not a derive; the derives are " + derive_names() + ", or `all`");
+            return usage_error("`" + arg + "` is not a derive; the derives are " + derive_list(kAnyItem, ", ") + ", or `all`");
         add_derives(arg, options);
     }
     return 0;
@@ -235,26 +183,24 @@ const char* kind_word(SourceItemKind kind) {
 
 // The derives that `all` applies to a parsed item, by its shape.
 std::vector<size_t> derives_for_shape(const Item& item) {
-    std::vector<size_t> all;
-    const size_t unsigned_position = derive_position("Unsigned");
+    uint8_t shape = kOtherItems;
     if (item.kind == DataKind::Struct && item.fields.kind == FieldsKind::Unnamed && item.fields.count == 1) {
-        for (size_t i = 0; i < vexa_derive_count(); ++i) all.push_back(i);
-        return all;
+        shape = kNewtypes;
+    } else if (item.kind == DataKind::Enum) {
+        bool unitary = true;
+        for (const Variant& v : item.variants) unitary = unitary && v.fields.kind == FieldsKind::Unit;
+        if (unitary) shape = kUnitaryEnums;
     }
-    bool unitary = item.kind == DataKind::Enum;
-    for (const Variant& v : item.variants) unitary = unitary && v.fields.kind == FieldsKind::Unit;
-    if (unitary) {
-        all.push_back(derive_position("FromPrimitive"));
-        all.push_back(derive_position("ToPrimitive"));
-    }
-    all.push_back(unsigned_position);
+    std::vector<size_t> all;
+    for (size_t i = 0; i < kDeriveCount; ++i)
+        if (kRegistry[i].accepts & shape) all.push_back(i);
     return all;
 }
 
 class Expander {
 public:
     Expander(const Options& options, const LexedSource& source, const Reporter& reporter)
-        : options_(options), source_(source), reporter_(reporter) {}
+        : options_(options), source_(source), reporter_(reporter), aliases_(derive_aliases(source)) {}
 
     // Expands the requested derives on one item; false when one failed.
     bool expand(const SourceItem& cut) {
@@ -265,6 +211,7 @@ public:
             Input input(tokens, count, source_.arena.data(), source_.arena.size());
             ParseOutcome parsed = parse_item(input);
             if (!parsed.ok) return report_parse_failure(cut, parsed);
+            if (options_.declared()) derives = declared_derives(input, parsed.item, aliases_);
             if (options_.all) {
                 for (size_t d : derives_for_shape(parsed.item)) {
                     bool seen = false;
@@ -282,6 +229,8 @@ public:
     }
 
     const std::string& document() const { return document_; }
+    // Whether an item got a derive, expanded or refused.
+    bool expanded_any() const { return expanded_any_; }
 
 private:
     std::string item_title(const SourceItem& cut) const {
@@ -299,10 +248,11 @@ private:
     }
 
     bool expand_one(const SourceItem& cut, size_t derive) {
+        expanded_any_ = true;
         vexa_result result;
         vexa_expand(derive, source_.tokens.data() + cut.begin, cut.end - cut.begin, source_.arena.data(),
                     source_.arena.size(), &result);
-        const std::string derive_name = vexa_derive_name(derive);
+        const std::string derive_name = kRegistry[derive].derive_name;
         bool ok = true;
         if (result.status == VEXA_EXPANDED) {
             if (!document_.empty()) document_ += "\n";
@@ -327,8 +277,9 @@ private:
     }
 
     bool report_parse_failure(const SourceItem& cut, const ParseOutcome& parsed) {
-        // What the derives hand the compiler: one compile_error! per message.
-        const size_t derive = options_.derives.empty() ? derive_position("Unsigned") : options_.derives.front();
+        // What the derives hand the compiler: one compile_error! per message,
+        // the same from every derive.
+        const size_t derive = options_.derives.empty() ? 0 : options_.derives.front();
         vexa_result result;
         vexa_expand(derive, source_.tokens.data() + cut.begin, cut.end - cut.begin, source_.arena.data(),
                     source_.arena.size(), &result);
@@ -356,7 +307,9 @@ private:
     const Options& options_;
     const LexedSource& source_;
     const Reporter& reporter_;
+    const DeriveAliases aliases_;
     std::string document_;
+    bool expanded_any_ = false;
 };
 
 int run(int argc, char** argv) {
@@ -365,7 +318,7 @@ int run(int argc, char** argv) {
     if (int status = parse_arguments(argc, argv, options, help)) return status;
     if (help) {
         std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
+        std::fputs(help_text().c_str(), stdout);
         return 0;
     }
     std::string text;
@@ -390,6 +343,11 @@ int run(int argc, char** argv) {
     Expander expander(options, source, reporter);
     bool ok = true;
     for (const SourceItem& item : items) ok = expander.expand(item) && ok;
+    if (options.declared() && ok && !expander.expanded_any()) {
+        std::fprintf(stderr, "error: no struct, enum or union of %s derives any of %s\n", shown_name.c_str(),
+                     derive_list(kAnyItem, " or ").c_str());
+        return 1;
+    }
 
     std::string out = expander.document();
     std::string formatted;

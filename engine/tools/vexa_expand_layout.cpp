@@ -8,17 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "text/render.h"
+
 namespace vexa::tools {
 
 namespace {
 
-// One token of the output, copies expanded.
-struct Piece {
-    uint8_t kind;       // vexa_token_kind
-    uint8_t flag;       // raw / joint / delimiter
-    std::string_view text;
-    bool copied = false;
-    std::string mark;   // `/* ... */` to write after it, with --spans
+// One token of the output, copies expanded, with its `/* ... */` mark.
+struct Piece : OutputToken {
+    std::string mark;  // to write after it, with --spans
 };
 
 std::string location_of(const LexedSource& source, uint32_t record) {
@@ -26,61 +24,29 @@ std::string location_of(const LexedSource& source, uint32_t record) {
     return std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
+// Created tokens with an input span are marked with it; copies of adjacent
+// trees (the tokens of one type) share one mark after their last token.
 std::vector<Piece> pieces_of(const vexa_op* ops, size_t count, const LexedSource& source, uint32_t offset,
                              bool spans) {
+    const OutputTokens output(ops, count, source, offset);
+    const std::vector<OutputToken>& tokens = output.tokens();
     std::vector<Piece> out;
-    auto span_mark = [&](uint32_t span) {
-        return spans && span != VEXA_CALL_SITE ? "/* span of " + location_of(source, offset + span) + " */"
-                                               : std::string();
-    };
-    uint32_t run_start = 0, run_end = UINT32_MAX;  // the input records of the current run of copies
-    size_t marked_piece = SIZE_MAX;                // the piece that holds the run's mark
-    for (size_t k = 0; k < count; ++k) {
-        const vexa_op& op = ops[k];
-        std::string_view text(op.text, op.text_len);
-        if (op.kind != VEXA_OP_COPY) run_end = UINT32_MAX;
-        switch (op.kind) {
-        case VEXA_OP_IDENT: out.push_back({VEXA_TOKEN_IDENT, op.flag, text, false, span_mark(op.span)}); break;
-        case VEXA_OP_PUNCT: out.push_back({VEXA_TOKEN_PUNCT, op.flag, text, false, span_mark(op.span)}); break;
-        case VEXA_OP_LITERAL: out.push_back({VEXA_TOKEN_LITERAL, 0, text, false, span_mark(op.span)}); break;
-        case VEXA_OP_OPEN: out.push_back({VEXA_TOKEN_GROUP_OPEN, op.flag, {}, false, span_mark(op.span)}); break;
-        case VEXA_OP_CLOSE: out.push_back({VEXA_TOKEN_GROUP_CLOSE, op.flag, {}, false, {}}); break;
-        case VEXA_OP_COPY: {
-            // The input tree at `copy`: one record, or a group up to its close.
-            // Copies of adjacent trees (the tokens of one type) share one mark.
-            uint32_t i = offset + op.copy;
-            const bool continues_run = run_end == i && marked_piece < out.size();
-            if (continues_run) out[marked_piece].mark.clear();
-            else run_start = i;
-            size_t depth = 0;
-            do {
-                const vexa_token& t = source.tokens.at(i);
-                std::string_view t_text = std::string_view(source.arena).substr(t.text_offset, t.text_len);
-                out.push_back({t.kind, t.flag, t_text, true, {}});
-                if (t.kind == VEXA_TOKEN_GROUP_OPEN) ++depth;
-                if (t.kind == VEXA_TOKEN_GROUP_CLOSE) --depth;
-                ++i;
-            } while (depth > 0);
-            if (spans) {
-                out.back().mark = "/* from " + location_of(source, run_start) + " */";
-                marked_piece = out.size() - 1;
-            }
-            run_end = i;
+    uint32_t run_start = 0;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const OutputToken& t = tokens[k];
+        out.push_back({t, {}});
+        if (!spans) continue;
+        if (!t.copied()) {
+            if (t.span != VEXA_CALL_SITE && t.kind != VEXA_TOKEN_GROUP_CLOSE)
+                out.back().mark = "/* span of " + location_of(source, offset + t.span) + " */";
             continue;
         }
-        default: break;
-        }
+        auto adjacent = [&](size_t a, size_t b) { return tokens[b].copied() && tokens[a].copied_from + 1 == tokens[b].copied_from; };
+        if (k == 0 || !adjacent(k - 1, k)) run_start = t.copied_from;
+        if (k + 1 == tokens.size() || !adjacent(k, k + 1))
+            out.back().mark = "/* from " + location_of(source, run_start) + " */";
     }
     return out;
-}
-
-char open_char(uint8_t d) { return d == VEXA_DELIM_PARENTHESIS ? '(' : d == VEXA_DELIM_BRACE ? '{' : '['; }
-char close_char(uint8_t d) { return d == VEXA_DELIM_PARENTHESIS ? ')' : d == VEXA_DELIM_BRACE ? '}' : ']'; }
-
-std::string word_text(const Piece& p) {
-    std::string text = (p.kind == VEXA_TOKEN_IDENT && (p.flag & VEXA_FLAG_RAW)) ? "r#" : "";
-    text += p.text;
-    return text;
 }
 
 // --raw: one space between tokens, none after a joint punctuation;
@@ -89,13 +55,9 @@ std::string write_raw(const std::vector<Piece>& pieces) {
     std::string out;
     bool glue = true;
     for (const Piece& p : pieces) {
-        std::string text;
-        if (p.kind == VEXA_TOKEN_GROUP_OPEN || p.kind == VEXA_TOKEN_GROUP_CLOSE) {
-            if (p.flag == VEXA_DELIM_NONE) continue;
-            text = p.kind == VEXA_TOKEN_GROUP_OPEN ? open_char(p.flag) : close_char(p.flag);
-        } else {
-            text = word_text(p);
-        }
+        const bool group = p.kind == VEXA_TOKEN_GROUP_OPEN || p.kind == VEXA_TOKEN_GROUP_CLOSE;
+        if (group && p.flag == VEXA_DELIM_NONE) continue;
+        const std::string text = token_text(p);
         if (!glue) out += ' ';
         out += text;
         glue = p.kind == VEXA_TOKEN_PUNCT && (p.flag & VEXA_FLAG_JOINT) && p.mark.empty();
@@ -136,21 +98,21 @@ std::vector<Unit> units_of(const std::vector<Piece>& pieces) {
         const Piece& p = pieces[i];
         if ((p.kind == VEXA_TOKEN_GROUP_OPEN || p.kind == VEXA_TOKEN_GROUP_CLOSE) && p.flag == VEXA_DELIM_NONE)
             continue;
-        Unit u{Unit::Word, {}, 0, p.copied, false, false, false, {}};
+        Unit u{Unit::Word, {}, 0, p.copied(), false, false, false, {}};
         if (p.kind == VEXA_TOKEN_GROUP_OPEN) {
             u.kind = Unit::Open;
-            u.delimiter = open_char(p.flag);
+            u.delimiter = open_delimiter(p.flag)[0];
             u.text = std::string(1, u.delimiter);
             u.empty = i + 1 < pieces.size() && pieces[i + 1].kind == VEXA_TOKEN_GROUP_CLOSE;
             pipe_open.push_back(0);
         } else if (p.kind == VEXA_TOKEN_GROUP_CLOSE) {
             u.kind = Unit::Close;
-            u.delimiter = close_char(p.flag);
+            u.delimiter = close_delimiter(p.flag)[0];
             u.text = std::string(1, u.delimiter);
             if (pipe_open.size() > 1) pipe_open.pop_back();
         } else if (p.kind == VEXA_TOKEN_PUNCT && p.text == "'" && i + 1 < pieces.size() &&
                    pieces[i + 1].kind == VEXA_TOKEN_IDENT) {
-            u.text = "'" + word_text(pieces[i + 1]);  // a lifetime
+            u.text = "'" + token_text(pieces[i + 1]);  // a lifetime
             add_mark(u, p.mark);
             ++i;
             add_mark(u, pieces[i].mark);
@@ -176,7 +138,7 @@ std::vector<Unit> units_of(const std::vector<Piece>& pieces) {
             units.push_back(std::move(u));
             continue;
         } else {
-            u.text = word_text(p);
+            u.text = token_text(p);
         }
         add_mark(u, p.mark);
         units.push_back(std::move(u));

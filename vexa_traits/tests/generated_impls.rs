@@ -1,7 +1,11 @@
-//! Impls written the way `vexa_derive` generates them: reached through an
+//! The impls that `vexa_derive` generates, written out: each reached through an
 //! `extern crate` alias inside an anonymous constant, defining exactly the
 //! items the derives emit and forwarding in fully qualified form. If a trait
-//! gains a required item or changes a signature, this stops compiling.
+//! gains a required item or changes a signature, this stops compiling. Each
+//! block is the output for the item its `expansion of:` line names, which
+//! `check-generated-code` (engine/tools, run by the engine's tests) compares
+//! token for token; `vexa-expand --no-rustfmt` on that item prints a block
+//! anew (rustfmt may add a trailing comma where it breaks a parameter list).
 
 #![deny(warnings)]
 
@@ -20,70 +24,155 @@ enum Color {
     Blue,
 }
 
-macro_rules! float_methods {
-    ($name:ident, $inner:ty;
-        constant: $($constant:ident),*;
-        predicate: $($predicate:ident),*;
-        unary: $($unary:ident),*;
-        two_operand: $($binary:ident($arg:ident)),*;
-    ) => {
-        $(#[inline] fn $constant() -> Self { $name(<$inner as _vexa_traits::Float>::$constant()) })*
-        $(#[inline] fn $predicate(self) -> bool { <$inner as _vexa_traits::Float>::$predicate(self.0) })*
-        $(#[inline] fn $unary(self) -> Self { $name(<$inner as _vexa_traits::Float>::$unary(self.0)) })*
-        $(#[inline] fn $binary(self, $arg: Self) -> Self {
-            $name(<$inner as _vexa_traits::Float>::$binary(self.0, $arg.0))
-        })*
+// expansion of: #[derive(FromPrimitive, ToPrimitive, VexaCast, Zero, One, Vexa, Float, Signed)] struct Meters(f64);
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
+    impl _vexa_traits::FromPrimitive for Meters {
         #[inline]
-        fn classify(self) -> ::core::num::FpCategory {
-            <$inner as _vexa_traits::Float>::classify(self.0)
+        fn from_i64(n: i64) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_i64(n).map(Meters)
         }
         #[inline]
-        fn mul_add(self, a: Self, b: Self) -> Self {
-            $name(<$inner as _vexa_traits::Float>::mul_add(self.0, a.0, b.0))
+        fn from_u64(n: u64) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_u64(n).map(Meters)
         }
         #[inline]
-        fn powi(self, n: i32) -> Self {
-            $name(<$inner as _vexa_traits::Float>::powi(self.0, n))
+        fn from_isize(n: isize) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_isize(n).map(Meters)
         }
         #[inline]
-        fn sin_cos(self) -> (Self, Self) {
-            let (x, y) = <$inner as _vexa_traits::Float>::sin_cos(self.0);
-            ($name(x), $name(y))
+        fn from_i8(n: i8) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_i8(n).map(Meters)
         }
         #[inline]
-        fn integer_decode(self) -> (u64, i16, i8) {
-            <$inner as _vexa_traits::Float>::integer_decode(self.0)
+        fn from_i16(n: i16) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_i16(n).map(Meters)
         }
-    };
-}
-
-macro_rules! newtype_conversions {
-    ($name:ident, $inner:ty; $($prim:ident $from:ident $to:ident),*) => {
-        impl _vexa_traits::FromPrimitive for $name {
-            $(#[inline] fn $from(n: $prim) -> ::core::option::Option<Self> {
-                <$inner as _vexa_traits::FromPrimitive>::$from(n).map($name)
-            })*
+        #[inline]
+        fn from_i32(n: i32) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_i32(n).map(Meters)
         }
-        impl _vexa_traits::ToPrimitive for $name {
-            $(#[inline] fn $to(&self) -> ::core::option::Option<$prim> {
-                <$inner as _vexa_traits::ToPrimitive>::$to(&self.0)
-            })*
+        #[inline]
+        fn from_i128(n: i128) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_i128(n).map(Meters)
         }
-    };
-}
+        #[inline]
+        fn from_usize(n: usize) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_usize(n).map(Meters)
+        }
+        #[inline]
+        fn from_u8(n: u8) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_u8(n).map(Meters)
+        }
+        #[inline]
+        fn from_u16(n: u16) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_u16(n).map(Meters)
+        }
+        #[inline]
+        fn from_u32(n: u32) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_u32(n).map(Meters)
+        }
+        #[inline]
+        fn from_u128(n: u128) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_u128(n).map(Meters)
+        }
+        #[inline]
+        fn from_f32(n: f32) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_f32(n).map(Meters)
+        }
+        #[inline]
+        fn from_f64(n: f64) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::FromPrimitive>::from_f64(n).map(Meters)
+        }
+    }
+};
 
 #[allow(non_upper_case_globals, unused_qualifications)]
 const _: () = {
     #[allow(clippy::useless_attribute)]
     #[allow(rust_2018_idioms)]
     extern crate vexa_traits as _vexa_traits;
+    impl _vexa_traits::ToPrimitive for Meters {
+        #[inline]
+        fn to_i64(&self) -> ::core::option::Option<i64> {
+            <f64 as _vexa_traits::ToPrimitive>::to_i64(&self.0)
+        }
+        #[inline]
+        fn to_u64(&self) -> ::core::option::Option<u64> {
+            <f64 as _vexa_traits::ToPrimitive>::to_u64(&self.0)
+        }
+        #[inline]
+        fn to_isize(&self) -> ::core::option::Option<isize> {
+            <f64 as _vexa_traits::ToPrimitive>::to_isize(&self.0)
+        }
+        #[inline]
+        fn to_i8(&self) -> ::core::option::Option<i8> {
+            <f64 as _vexa_traits::ToPrimitive>::to_i8(&self.0)
+        }
+        #[inline]
+        fn to_i16(&self) -> ::core::option::Option<i16> {
+            <f64 as _vexa_traits::ToPrimitive>::to_i16(&self.0)
+        }
+        #[inline]
+        fn to_i32(&self) -> ::core::option::Option<i32> {
+            <f64 as _vexa_traits::ToPrimitive>::to_i32(&self.0)
+        }
+        #[inline]
+        fn to_i128(&self) -> ::core::option::Option<i128> {
+            <f64 as _vexa_traits::ToPrimitive>::to_i128(&self.0)
+        }
+        #[inline]
+        fn to_usize(&self) -> ::core::option::Option<usize> {
+            <f64 as _vexa_traits::ToPrimitive>::to_usize(&self.0)
+        }
+        #[inline]
+        fn to_u8(&self) -> ::core::option::Option<u8> {
+            <f64 as _vexa_traits::ToPrimitive>::to_u8(&self.0)
+        }
+        #[inline]
+        fn to_u16(&self) -> ::core::option::Option<u16> {
+            <f64 as _vexa_traits::ToPrimitive>::to_u16(&self.0)
+        }
+        #[inline]
+        fn to_u32(&self) -> ::core::option::Option<u32> {
+            <f64 as _vexa_traits::ToPrimitive>::to_u32(&self.0)
+        }
+        #[inline]
+        fn to_u128(&self) -> ::core::option::Option<u128> {
+            <f64 as _vexa_traits::ToPrimitive>::to_u128(&self.0)
+        }
+        #[inline]
+        fn to_f32(&self) -> ::core::option::Option<f32> {
+            <f64 as _vexa_traits::ToPrimitive>::to_f32(&self.0)
+        }
+        #[inline]
+        fn to_f64(&self) -> ::core::option::Option<f64> {
+            <f64 as _vexa_traits::ToPrimitive>::to_f64(&self.0)
+        }
+    }
+};
 
-    newtype_conversions!(Meters, f64;
-        i64 from_i64 to_i64, u64 from_u64 to_u64, isize from_isize to_isize, i8 from_i8 to_i8,
-        i16 from_i16 to_i16, i32 from_i32 to_i32, i128 from_i128 to_i128, usize from_usize to_usize,
-        u8 from_u8 to_u8, u16 from_u16 to_u16, u32 from_u32 to_u32, u128 from_u128 to_u128,
-        f32 from_f32 to_f32, f64 from_f64 to_f64);
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
+    impl _vexa_traits::VexaCast for Meters {
+        #[inline]
+        fn from<T: _vexa_traits::ToPrimitive>(n: T) -> ::core::option::Option<Self> {
+            <f64 as _vexa_traits::VexaCast>::from(n).map(Meters)
+        }
+    }
+};
 
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
     impl _vexa_traits::Zero for Meters {
         #[inline]
         fn zero() -> Self {
@@ -94,7 +183,13 @@ const _: () = {
             <f64 as _vexa_traits::Zero>::is_zero(&self.0)
         }
     }
+};
 
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
     impl _vexa_traits::One for Meters {
         #[inline]
         fn one() -> Self {
@@ -105,7 +200,13 @@ const _: () = {
             <f64 as _vexa_traits::One>::is_one(&self.0)
         }
     }
+};
 
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
     impl _vexa_traits::Vexa for Meters {
         type FromStrRadixErr = <f64 as _vexa_traits::Vexa>::FromStrRadixErr;
         #[inline]
@@ -113,26 +214,251 @@ const _: () = {
             <f64 as _vexa_traits::Vexa>::from_str_radix(s, radix).map(Meters)
         }
     }
+};
 
-    impl _vexa_traits::VexaCast for Meters {
-        #[inline]
-        fn from<T: _vexa_traits::ToPrimitive>(n: T) -> ::core::option::Option<Self> {
-            <f64 as _vexa_traits::VexaCast>::from(n).map(Meters)
-        }
-    }
-
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
     impl _vexa_traits::Float for Meters {
-        float_methods! { Meters, f64;
-            constant: nan, infinity, neg_infinity, neg_zero, min_value, min_positive_value, max_value, epsilon;
-            predicate: is_nan, is_infinite, is_finite, is_normal, is_sign_positive, is_sign_negative;
-            unary: floor, ceil, round, trunc, fract, abs, signum, recip, sqrt, exp, exp2, ln, log2, log10,
-                cbrt, sin, cos, tan, asin, acos, atan, exp_m1, ln_1p, sinh, cosh, tanh, asinh, acosh,
-                atanh, to_degrees, to_radians;
-            two_operand: powf(n), log(base), max(other), min(other), abs_sub(other), hypot(other),
-                atan2(other);
+        #[inline]
+        fn nan() -> Self {
+            Meters(<f64 as _vexa_traits::Float>::nan())
+        }
+        #[inline]
+        fn infinity() -> Self {
+            Meters(<f64 as _vexa_traits::Float>::infinity())
+        }
+        #[inline]
+        fn neg_infinity() -> Self {
+            Meters(<f64 as _vexa_traits::Float>::neg_infinity())
+        }
+        #[inline]
+        fn neg_zero() -> Self {
+            Meters(<f64 as _vexa_traits::Float>::neg_zero())
+        }
+        #[inline]
+        fn min_value() -> Self {
+            Meters(<f64 as _vexa_traits::Float>::min_value())
+        }
+        #[inline]
+        fn min_positive_value() -> Self {
+            Meters(<f64 as _vexa_traits::Float>::min_positive_value())
+        }
+        #[inline]
+        fn max_value() -> Self {
+            Meters(<f64 as _vexa_traits::Float>::max_value())
+        }
+        #[inline]
+        fn is_nan(self) -> bool {
+            <f64 as _vexa_traits::Float>::is_nan(self.0)
+        }
+        #[inline]
+        fn is_infinite(self) -> bool {
+            <f64 as _vexa_traits::Float>::is_infinite(self.0)
+        }
+        #[inline]
+        fn is_finite(self) -> bool {
+            <f64 as _vexa_traits::Float>::is_finite(self.0)
+        }
+        #[inline]
+        fn is_normal(self) -> bool {
+            <f64 as _vexa_traits::Float>::is_normal(self.0)
+        }
+        #[inline]
+        fn classify(self) -> ::core::num::FpCategory {
+            <f64 as _vexa_traits::Float>::classify(self.0)
+        }
+        #[inline]
+        fn floor(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::floor(self.0))
+        }
+        #[inline]
+        fn ceil(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::ceil(self.0))
+        }
+        #[inline]
+        fn round(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::round(self.0))
+        }
+        #[inline]
+        fn trunc(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::trunc(self.0))
+        }
+        #[inline]
+        fn fract(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::fract(self.0))
+        }
+        #[inline]
+        fn abs(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::abs(self.0))
+        }
+        #[inline]
+        fn signum(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::signum(self.0))
+        }
+        #[inline]
+        fn is_sign_positive(self) -> bool {
+            <f64 as _vexa_traits::Float>::is_sign_positive(self.0)
+        }
+        #[inline]
+        fn is_sign_negative(self) -> bool {
+            <f64 as _vexa_traits::Float>::is_sign_negative(self.0)
+        }
+        #[inline]
+        fn mul_add(self, a: Self, b: Self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::mul_add(self.0, a.0, b.0))
+        }
+        #[inline]
+        fn recip(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::recip(self.0))
+        }
+        #[inline]
+        fn powi(self, n: i32) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::powi(self.0, n))
+        }
+        #[inline]
+        fn powf(self, n: Self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::powf(self.0, n.0))
+        }
+        #[inline]
+        fn sqrt(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::sqrt(self.0))
+        }
+        #[inline]
+        fn exp(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::exp(self.0))
+        }
+        #[inline]
+        fn exp2(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::exp2(self.0))
+        }
+        #[inline]
+        fn ln(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::ln(self.0))
+        }
+        #[inline]
+        fn log(self, base: Self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::log(self.0, base.0))
+        }
+        #[inline]
+        fn log2(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::log2(self.0))
+        }
+        #[inline]
+        fn log10(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::log10(self.0))
+        }
+        #[inline]
+        fn max(self, other: Self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::max(self.0, other.0))
+        }
+        #[inline]
+        fn min(self, other: Self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::min(self.0, other.0))
+        }
+        #[inline]
+        fn abs_sub(self, other: Self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::abs_sub(self.0, other.0))
+        }
+        #[inline]
+        fn cbrt(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::cbrt(self.0))
+        }
+        #[inline]
+        fn hypot(self, other: Self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::hypot(self.0, other.0))
+        }
+        #[inline]
+        fn sin(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::sin(self.0))
+        }
+        #[inline]
+        fn cos(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::cos(self.0))
+        }
+        #[inline]
+        fn tan(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::tan(self.0))
+        }
+        #[inline]
+        fn asin(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::asin(self.0))
+        }
+        #[inline]
+        fn acos(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::acos(self.0))
+        }
+        #[inline]
+        fn atan(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::atan(self.0))
+        }
+        #[inline]
+        fn atan2(self, other: Self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::atan2(self.0, other.0))
+        }
+        #[inline]
+        fn sin_cos(self) -> (Self, Self) {
+            let (x, y) = <f64 as _vexa_traits::Float>::sin_cos(self.0);
+            (Meters(x), Meters(y))
+        }
+        #[inline]
+        fn exp_m1(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::exp_m1(self.0))
+        }
+        #[inline]
+        fn ln_1p(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::ln_1p(self.0))
+        }
+        #[inline]
+        fn sinh(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::sinh(self.0))
+        }
+        #[inline]
+        fn cosh(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::cosh(self.0))
+        }
+        #[inline]
+        fn tanh(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::tanh(self.0))
+        }
+        #[inline]
+        fn asinh(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::asinh(self.0))
+        }
+        #[inline]
+        fn acosh(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::acosh(self.0))
+        }
+        #[inline]
+        fn atanh(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::atanh(self.0))
+        }
+        #[inline]
+        fn integer_decode(self) -> (u64, i16, i8) {
+            <f64 as _vexa_traits::Float>::integer_decode(self.0)
+        }
+        #[inline]
+        fn epsilon() -> Self {
+            Meters(<f64 as _vexa_traits::Float>::epsilon())
+        }
+        #[inline]
+        fn to_degrees(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::to_degrees(self.0))
+        }
+        #[inline]
+        fn to_radians(self) -> Self {
+            Meters(<f64 as _vexa_traits::Float>::to_radians(self.0))
         }
     }
+};
 
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
     impl _vexa_traits::Signed for Meters {
         #[inline]
         fn abs(&self) -> Self {
@@ -155,9 +481,25 @@ const _: () = {
             <f64 as _vexa_traits::Signed>::is_negative(&self.0)
         }
     }
+};
+// end of expansion
 
+// expansion of: #[derive(Unsigned)] struct Count(u16);
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
     impl _vexa_traits::Unsigned for Count {}
+};
+// end of expansion
 
+// expansion of: #[derive(FromPrimitive, ToPrimitive)] enum Color { Red = -1, Green = 5, Blue }
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
     impl _vexa_traits::FromPrimitive for Color {
         #[allow(trivial_numeric_casts)]
         #[inline]
@@ -177,7 +519,13 @@ const _: () = {
             Self::from_i64(n as i64)
         }
     }
+};
 
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    #[allow(clippy::useless_attribute)]
+    #[allow(rust_2018_idioms)]
+    extern crate vexa_traits as _vexa_traits;
     impl _vexa_traits::ToPrimitive for Color {
         #[inline]
         #[allow(trivial_numeric_casts)]
@@ -194,6 +542,7 @@ const _: () = {
         }
     }
 };
+// end of expansion
 
 fn assert_unsigned<T: vexa_traits::Unsigned>() {}
 

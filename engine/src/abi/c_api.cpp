@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "derives/registry.h"
-#include "model/template.h"
+#include "derives/run_derive.h"
 
+using vexa::kDeriveCount;
 using vexa::kRegistry;
-using vexa::kRegistrySize;
 
 namespace {
 
@@ -22,7 +22,7 @@ class OutOfMemoryMessages {
 public:
     OutOfMemoryMessages() {
         for (size_t derive = 0; derive < kCapacity; ++derive) {
-            const char* name = derive < kRegistrySize ? kRegistry[derive].derive_name : nullptr;
+            const char* name = derive < kDeriveCount ? kRegistry[derive].derive_name : nullptr;
             compose(derive, name);
         }
     }
@@ -105,16 +105,15 @@ void publish(vexa_result* result, const vexa::Outcome& outcome) noexcept {
 // Should anything still escape the handlers below, noexcept turns it into a
 // clean termination instead of an unwind into the caller's frames.
 void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count, const char* arena,
-                    size_t arena_len, vexa_result* result, bool as_text) noexcept {
+                    size_t arena_len, vexa_result* result, vexa::GroupOutput groups) noexcept {
     *result = vexa_result{};
-    if (derive >= kRegistrySize) return fail_with(result, nullptr, kUnknownDerive);
+    if (derive >= kDeriveCount) return fail_with(result, nullptr, kUnknownDerive);
     vexa::Outcome* outcome = nullptr;
     try {
         outcome = new vexa::Outcome;
         result->owner = outcome;
         vexa::Input input(tokens, token_count, arena, arena_len);
-        vexa::TextForm text_form(as_text);
-        vexa::run_derive(derive, input, *outcome);
+        vexa::run_derive(derive, input, groups, *outcome);
         publish(result, *outcome);
     } catch (const std::bad_alloc&) {
         fail_out_of_memory(result, outcome, derive);
@@ -127,20 +126,20 @@ void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count,
 
 }  // namespace
 
-extern "C" size_t vexa_derive_count(void) { return kRegistrySize; }
+extern "C" size_t vexa_derive_count(void) { return kDeriveCount; }
 
 extern "C" const char* vexa_derive_name(size_t derive) {
-    return derive < kRegistrySize ? kRegistry[derive].derive_name : nullptr;
+    return derive < kDeriveCount ? kRegistry[derive].derive_name : nullptr;
 }
 
 extern "C" void vexa_expand(size_t derive, const vexa_token* tokens, size_t token_count,
                             const char* arena, size_t arena_len, vexa_result* result) {
-    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, false);
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, vexa::GroupOutput::Tokens);
 }
 
 extern "C" void vexa_expand_text(size_t derive, const vexa_token* tokens, size_t token_count,
                                  const char* arena, size_t arena_len, vexa_result* result) {
-    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, true);
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, vexa::GroupOutput::Text);
 }
 
 extern "C" void vexa_release(vexa_result* result) {

@@ -3,6 +3,7 @@
 
 #include "model/input.h"
 #include "model/item.h"
+#include "model/template.h"
 #include "model/tokens.h"
 
 namespace vexa {
@@ -11,6 +12,7 @@ struct DeriveInput {
     const Input& tokens;
     const Item& item;
     TextStore& texts;
+    GroupOutput groups;  // how the templates write their fixed groups
 };
 
 }  // namespace vexa

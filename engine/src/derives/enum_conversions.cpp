@@ -1,8 +1,8 @@
 // FromPrimitive and ToPrimitive: for unitary enums through `as i64` casts,
 // for newtypes by forwarding the fourteen conversions.
-#include "derives/expansions.h"
 #include "derives/import_path.h"
 #include "derives/newtype_inner.h"
+#include "derives/registry.h"
 #include "model/abort.h"
 
 namespace vexa {
@@ -90,16 +90,12 @@ void check_unit_variants(const DeriveInput& input, const char* trait_name) {
 // One `piece` per variant.
 void emit_per_variant(TokenStream& out, const DeriveInput& input, const Template& piece, Bindings& b) {
     out.reserve_more(input.item.variants.size() * piece.size() + 64);
-    for (const Variant& v : input.item.variants) {
-        Op variant = copy_op(v.name);
-        emit(out, piece, b.set(Slot::Variant, variant));
-    }
+    for (const Variant& v : input.item.variants) emit(out, piece, b.set(Slot::Variant, copy_op(v.name)));
 }
 
 void from_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
     check_unit_variants(input, "FromPrimitive");
-    Op param = ident_op(input.item.variants.empty() ? "_" : "n");
-    b.set(Slot::Param, param);
+    b.set(Slot::Param, ident_op(input.item.variants.empty() ? "_" : "n"));
     kFromEnumImpl.emit_before(out, b, Slot::Clauses);
     emit_per_variant(out, input, kFromClause, b);
     kFromEnumImpl.emit_after(out, b, Slot::Clauses);
@@ -119,15 +115,15 @@ void to_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
 }
 
 void newtype_impl(TokenStream& out, const ConversionDerive& derive, TokenRange inner_type,
-                  const DeriveInput& input, Bindings& b) {
+                  const DeriveInput& input, const Bindings& shared) {
     TokenStream inner;
     inner.copy_range(input.tokens, inner_type);
+    Bindings b = shared;  // scoped with `inner`, which it views
     b.set(Slot::Inner, inner);
     derive.newtype_impl.emit_before(out, b, Slot::Body);
     for (size_t k = 0; k < 14; ++k) {
-        Op method = ident_op(derive.conversions[k].method);
-        Op prim = ident_op(derive.conversions[k].prim);
-        emit(out, derive.newtype_method, b.set(Slot::Method, method).set(Slot::Prim, prim));
+        const Conversion& c = derive.conversions[k];
+        emit(out, derive.newtype_method, b.set(Slot::Method, ident_op(c.method)).set(Slot::Prim, ident_op(c.prim)));
     }
     derive.newtype_impl.emit_after(out, b, Slot::Body);
 }
@@ -135,17 +131,16 @@ void newtype_impl(TokenStream& out, const ConversionDerive& derive, TokenRange i
 TokenStream expand_conversion(const DeriveInput& input, const ConversionDerive& derive) {
     VexaTraits traits(input);
     std::optional<TokenRange> inner = newtype_inner(input);
-    Op name = copy_op(input.item.name);
-    Bindings b;
-    b.set(Slot::Name, name).set(Slot::Import, traits.view());
+    Bindings b(input.groups);
+    b.set(Slot::Name, copy_op(input.item.name)).set(Slot::Import, traits.import_ident);
     if (!inner && input.item.kind != DataKind::Enum) refuse_shape(input, derive.trait_name);
     TokenStream out;
-    traits.open_wrapper(out);
-    if (inner)
-        newtype_impl(out, derive, *inner, input, b);
-    else
-        derive.enum_impl(out, input, b);
-    traits.close_wrapper(out);
+    traits.wrap(out, input.groups, [&] {
+        if (inner)
+            newtype_impl(out, derive, *inner, input, b);
+        else
+            derive.enum_impl(out, input, b);
+    });
     return out;
 }
 

@@ -50,24 +50,12 @@ VexaTraits::VexaTraits(const DeriveInput& input) : import_ident(ident_op("_vexa_
     }
 }
 
-TokenStream VexaTraits::wrap(TokenStream items) const {
-    if (is_explicit) return items;
-    return anon_const_trick(std::move(items));
+void open_anon_const(TokenStream& out, GroupOutput groups) {
+    kAnonConst.emit_before(out, Bindings(groups), Slot::Items);
 }
 
-void VexaTraits::open_wrapper(TokenStream& out) const {
-    if (!is_explicit) kAnonConst.emit_before(out, Bindings(), Slot::Items);
-}
-
-void VexaTraits::close_wrapper(TokenStream& out) const {
-    if (!is_explicit) kAnonConst.emit_after(out, Bindings(), Slot::Items);
-}
-
-TokenStream anon_const_trick(TokenStream items) {
-    TokenStream out;
-    out.reserve(items.ops().size() + kAnonConst.size());
-    emit(out, kAnonConst, Bindings().set(Slot::Items, items));
-    return out;
+void close_anon_const(TokenStream& out, GroupOutput groups) {
+    kAnonConst.emit_after(out, Bindings(groups), Slot::Items);
 }
 
 }  // namespace vexa

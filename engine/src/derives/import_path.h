@@ -7,25 +7,37 @@
 
 namespace vexa {
 
+// Writes the frame of anon_const_trick, before and after its items.
+void open_anon_const(TokenStream& out, GroupOutput groups);
+void close_anon_const(TokenStream& out, GroupOutput groups);
+
+// The items that `emit_items` writes into `out`, enclosed in an anonymous
+// constant that declares `extern crate vexa_traits as _vexa_traits;`. The
+// items go straight into `out`, never built apart and copied in.
+template <class EmitItems>
+void anon_const_trick(TokenStream& out, GroupOutput groups, EmitItems&& emit_items) {
+    open_anon_const(out, groups);
+    emit_items();
+    close_anon_const(out, groups);
+}
+
 class VexaTraits {
 public:
     // Reads the item's own `#[vexa_traits = "..."]`; aborts on a malformed one.
     explicit VexaTraits(const DeriveInput& input);
 
-    Op import_ident;
+    Op import_ident;  // IMPORT, bound by value wherever a template writes it
     bool is_explicit = false;
 
-    // IMPORT, as a placeholder value.
-    OpsView view() const { return {&import_ident, 1}; }
-    void append_to(TokenStream& out) const { out.push(import_ident); }
-    // The items as they are when the path was given, else in anon_const_trick.
-    TokenStream wrap(TokenStream items) const;
-    // The same wrapper written around the items that are emitted into `out`
-    // between the two calls.
-    void open_wrapper(TokenStream& out) const;
-    void close_wrapper(TokenStream& out) const;
+    // The items that `emit_items` writes into `out`: as they are when the
+    // path was given, else enclosed by anon_const_trick.
+    template <class EmitItems>
+    void wrap(TokenStream& out, GroupOutput groups, EmitItems&& emit_items) const {
+        if (is_explicit)
+            emit_items();
+        else
+            anon_const_trick(out, groups, emit_items);
+    }
 };
-
-TokenStream anon_const_trick(TokenStream items);
 
 }  // namespace vexa

@@ -1,12 +1,12 @@
-// Float: 57 forwarding methods, each built from the template of its form.
-#include "derives/expansions.h"
+// Float: 57 forwarding methods, each built from the template of its kind.
 #include "derives/newtype_forwarding.h"
+#include "derives/registry.h"
 
 namespace vexa {
 
 namespace {
 
-enum Form : uint8_t {
+enum MethodKind : uint8_t {
     Constant,
     Predicate,
     Unary,
@@ -16,10 +16,10 @@ enum Form : uint8_t {
     IntegerPower,
     Pair,
     Decode,
-    FormCount
+    MethodKindCount
 };
 
-const Template kForms[FormCount] = {
+const Template kMethodTemplates[MethodKindCount] = {
     /* Constant */
     Template{"#[inline] fn $METHOD() -> Self { $NAME(<$INNER as $IMPORT::Float>::$METHOD()) }"},
     /* Predicate */
@@ -55,7 +55,7 @@ const Template kFloatImpl{"impl $IMPORT::Float for $NAME { $BODY }"};
 
 struct Method {
     const char* name;
-    Form form;
+    MethodKind kind;
     const char* arg;
 };
 
@@ -124,14 +124,12 @@ static_assert(sizeof(kMethods) / sizeof(kMethods[0]) == 57, "Float has 57 method
 
 void emit_float_impl(TokenStream& out, const Bindings& newtype) {
     Bindings b = newtype;
-    out.reserve_more(sizeof(kMethods) / sizeof(kMethods[0]) * kForms[TwoOperand].size() + 64);
+    out.reserve_more(sizeof(kMethods) / sizeof(kMethods[0]) * kMethodTemplates[TwoOperand].size() + 64);
     kFloatImpl.emit_before(out, b, Slot::Body);
     for (const Method& m : kMethods) {
-        Op method = ident_op(m.name);
-        Op arg = ident_op(m.arg ? m.arg : "");
-        b.set(Slot::Method, method);
-        if (m.arg) b.set(Slot::Arg, arg);
-        emit(out, kForms[m.form], b);
+        b.set(Slot::Method, ident_op(m.name));
+        if (m.arg) b.set(Slot::Arg, ident_op(m.arg));
+        emit(out, kMethodTemplates[m.kind], b);
     }
     kFloatImpl.emit_after(out, b, Slot::Body);
 }

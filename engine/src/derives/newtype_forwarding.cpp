@@ -1,8 +1,8 @@
 #include "derives/newtype_forwarding.h"
 
-#include "derives/expansions.h"
 #include "derives/import_path.h"
 #include "derives/newtype_inner.h"
+#include "derives/registry.h"
 #include "model/abort.h"
 
 namespace vexa {
@@ -13,8 +13,8 @@ Newtype::Newtype(const DeriveInput& input) : name(copy_op(input.item.name)) {
     inner.copy_range(input.tokens, *type);
 }
 
-Bindings Newtype::bindings() const {
-    Bindings b;
+Bindings Newtype::bindings(GroupOutput groups) const {
+    Bindings b(groups);
     b.set(Slot::Name, name).set(Slot::Inner, inner);
     return b;
 }
@@ -22,12 +22,10 @@ Bindings Newtype::bindings() const {
 TokenStream expand_forwarding(const DeriveInput& input, BuildImpl build) {
     Newtype newtype(input);
     VexaTraits traits(input);
-    Bindings b = newtype.bindings();
-    b.set(Slot::Import, traits.view());
+    Bindings b = newtype.bindings(input.groups);
+    b.set(Slot::Import, traits.import_ident);
     TokenStream out;
-    traits.open_wrapper(out);
-    build(out, b);
-    traits.close_wrapper(out);
+    traits.wrap(out, input.groups, [&] { build(out, b); });
     return out;
 }
 
@@ -55,8 +53,6 @@ const Template kSigned{
     "    #[inline] fn is_positive(&self) -> bool { <$INNER as $IMPORT::Signed>::is_positive(&self.0) }"
     "    #[inline] fn is_negative(&self) -> bool { <$INNER as $IMPORT::Signed>::is_negative(&self.0) }"
     "}"};
-
-const Template kUnsigned{"impl $IMPORT::Unsigned for $NAME {}"};
 
 const Template kVexa{
     "impl $IMPORT::Vexa for $NAME {"
@@ -106,25 +102,12 @@ TokenStream expand_vexa_cast(const DeriveInput& input) {
     return expand_forwarding(input, emit_impl<kVexaCast>);
 }
 
-TokenStream expand_unsigned(const DeriveInput& input) {
-    VexaTraits traits(input);
-    Op name = copy_op(input.item.name);
-    TokenStream out;
-    traits.open_wrapper(out);
-    emit(out, kUnsigned, Bindings().set(Slot::Import, traits.view()).set(Slot::Name, name));
-    traits.close_wrapper(out);
-    return out;
-}
-
 TokenStream expand_vexa_ops(const DeriveInput& input) {
     Newtype newtype(input);
-    Bindings b = newtype.bindings();
+    Bindings b = newtype.bindings(input.groups);
     TokenStream out;
-    for (const ArithmeticTrait& op : kArithmeticTraits) {
-        Op trait_name = ident_op(op.trait_name);
-        Op method = ident_op(op.method);
-        emit(out, kOperator, b.set(Slot::Op, trait_name).set(Slot::Method, method));
-    }
+    for (const ArithmeticTrait& op : kArithmeticTraits)
+        emit(out, kOperator, b.set(Slot::Op, ident_op(op.trait_name)).set(Slot::Method, ident_op(op.method)));
     return out;
 }
 

@@ -12,7 +12,8 @@ struct Newtype {
     TokenStream inner;
 
     explicit Newtype(const DeriveInput& input);
-    Bindings bindings() const;
+    // NAME and INNER bound; INNER is a view of `inner`, so the newtype outlives the emits.
+    Bindings bindings(GroupOutput groups) const;
 };
 
 using BuildImpl = void (*)(TokenStream& out, const Bindings& bindings);

@@ -9,8 +9,6 @@ namespace {
 
 constexpr uint8_t kPlaceholder = 0xff;
 
-thread_local bool emit_text = false;
-
 struct SlotName {
     const char* name;
     Slot slot;
@@ -50,14 +48,25 @@ Delimiter delimiter_of(char c) {
 }  // namespace
 
 Bindings& Bindings::set(Slot slot, OpsView value) {
-    values_[static_cast<size_t>(slot)] = value;
-    bound_[static_cast<size_t>(slot)] = true;
+    const size_t i = static_cast<size_t>(slot);
+    values_[i] = value;
+    bound_[i] = true;
+    single_[i] = false;
+    return *this;
+}
+
+Bindings& Bindings::set(Slot slot, const Op& single) {
+    const size_t i = static_cast<size_t>(slot);
+    singles_[i] = single;
+    bound_[i] = true;
+    single_[i] = true;
     return *this;
 }
 
 OpsView Bindings::get(Slot slot) const {
-    if (!bound_[static_cast<size_t>(slot)]) throw std::logic_error("template placeholder left unbound");
-    return values_[static_cast<size_t>(slot)];
+    const size_t i = static_cast<size_t>(slot);
+    if (!bound_[i]) throw std::logic_error("template placeholder left unbound");
+    return single_[i] ? OpsView{&singles_[i], 1} : values_[i];
 }
 
 Template::Template(const char* source) {
@@ -104,23 +113,25 @@ Template::Template(const char* source) {
         }
     }
     if (!open.empty()) throw std::logic_error(std::string("unbalanced template: ") + source);
-    plain_.ops = std::move(out.ops());
-    plain_.find_placeholders();
-    text_.ops = plain_.ops;
-    fold_call_site_groups(text_.ops, texts_);
-    text_.find_placeholders();
+    tokens_.ops = std::move(out.ops());
+    tokens_.find_placeholders();
+    text_groups_.ops = tokens_.ops;
+    fold_call_site_groups(text_groups_.ops, texts_);
+    text_groups_.find_placeholders();
 }
 
-void Template::Form::find_placeholders() {
+void Template::Prepared::find_placeholders() {
     for (uint32_t i = 0; i < ops.size(); ++i)
         if (ops[i].kind == kPlaceholder) placeholders.push_back(i);
 }
 
-const Template::Form& Template::form() const { return emit_text ? text_ : plain_; }
+const Template::Prepared& Template::prepared(GroupOutput groups) const {
+    return groups == GroupOutput::Text ? text_groups_ : tokens_;
+}
 
 // The runs of created ops between placeholders go in whole, one copy each.
 void Template::emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const {
-    const Form& f = form();
+    const Prepared& f = prepared(bindings.groups());
     size_t run = begin;
     for (uint32_t at : f.placeholders) {
         if (at < begin || at >= end) continue;
@@ -131,26 +142,23 @@ void Template::emit_range(TokenStream& out, const Bindings& bindings, size_t beg
     out.append(OpsView{f.ops.data() + run, end - run});
 }
 
-size_t Template::position_of(Slot hole) const {
-    const Form& f = form();
+size_t Template::position_of(const Prepared& f, Slot hole) const {
     for (uint32_t at : f.placeholders)
         if (f.ops[at].copy == static_cast<uint32_t>(hole)) return at;
     throw std::logic_error("template has no such placeholder");
 }
 
 void Template::emit(TokenStream& out, const Bindings& bindings) const {
-    emit_range(out, bindings, 0, form().ops.size());
+    emit_range(out, bindings, 0, prepared(bindings.groups()).ops.size());
 }
 
 void Template::emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const {
-    emit_range(out, bindings, 0, position_of(hole));
+    emit_range(out, bindings, 0, position_of(prepared(bindings.groups()), hole));
 }
 
 void Template::emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const {
-    emit_range(out, bindings, position_of(hole) + 1, form().ops.size());
+    const Prepared& f = prepared(bindings.groups());
+    emit_range(out, bindings, position_of(f, hole) + 1, f.ops.size());
 }
-
-TextForm::TextForm(bool on) : before_(emit_text) { emit_text = on; }
-TextForm::~TextForm() { emit_text = before_; }
 
 }  // namespace vexa

@@ -29,17 +29,33 @@ enum class Slot : uint8_t {
     Count
 };
 
+// How a template writes each of its groups that holds no placeholder: as its
+// tokens, or as one VEXA_OP_TEXT op holding its source text (the answer of
+// vexa_expand_text).
+enum class GroupOutput : uint8_t { Tokens, Text };
+
+// What one emit reads: the placeholders' values and the form of its groups.
+// A single op is kept by value; a longer value is a view of a stream that
+// the caller keeps for the whole expansion (a temporary stream is refused).
 class Bindings {
 public:
+    explicit Bindings(GroupOutput groups) : groups_(groups) {}
+
     Bindings& set(Slot slot, OpsView value);
     Bindings& set(Slot slot, const TokenStream& value) { return set(slot, value.view()); }
-    Bindings& set(Slot slot, const Op& single) { return set(slot, OpsView{&single, 1}); }
+    Bindings& set(Slot slot, TokenStream&& value) = delete;
+    Bindings& set(Slot slot, const Op& single);
     // Throws std::logic_error for a slot no one bound: a fault of the template's user.
     OpsView get(Slot slot) const;
+    GroupOutput groups() const { return groups_; }
 
 private:
-    OpsView values_[static_cast<size_t>(Slot::Count)] = {};
-    bool bound_[static_cast<size_t>(Slot::Count)] = {};
+    static constexpr size_t kSlots = static_cast<size_t>(Slot::Count);
+    OpsView values_[kSlots] = {};
+    Op singles_[kSlots] = {};
+    bool bound_[kSlots] = {};
+    bool single_[kSlots] = {};
+    GroupOutput groups_;
 };
 
 class Template {
@@ -54,36 +70,22 @@ public:
     // between them instead of being built apart and copied in.
     void emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const;
     void emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const;
-    size_t size() const { return plain_.ops.size(); }
+    size_t size() const { return tokens_.ops.size(); }
 
 private:
-    struct Form {
+    struct Prepared {
         std::vector<Op> ops;                // a placeholder is an op of kind kPlaceholder
         std::vector<uint32_t> placeholders;  // their positions in ops
         void find_placeholders();
     };
 
-    const Form& form() const;
+    const Prepared& prepared(GroupOutput groups) const;
     void emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const;
-    size_t position_of(Slot hole) const;
+    size_t position_of(const Prepared& p, Slot hole) const;
 
-    Form plain_;
-    Form text_;  // each group without a placeholder as one VEXA_OP_TEXT op
+    Prepared tokens_;
+    Prepared text_groups_;  // each group without a placeholder as one VEXA_OP_TEXT op
     std::vector<char> texts_;
-};
-
-// While one that is on lives on a thread, templates emit each of their
-// groups that holds no placeholder as one VEXA_OP_TEXT op: the answer of
-// vexa_expand_text. Scoped to one expansion.
-class TextForm {
-public:
-    explicit TextForm(bool on);
-    ~TextForm();
-    TextForm(const TextForm&) = delete;
-    TextForm& operator=(const TextForm&) = delete;
-
-private:
-    bool before_;
 };
 
 inline void emit(TokenStream& out, const Template& t, const Bindings& bindings) {

@@ -58,12 +58,6 @@ void TokenStream::close(Delimiter d) {
     push(make_op(VEXA_OP_CLOSE, static_cast<uint8_t>(d), kCallSite, {}));
 }
 
-void TokenStream::group(Delimiter d, const TokenStream& inner, TokenIndex span) {
-    open(d, span);
-    append(inner);
-    close(d);
-}
-
 void TokenStream::copy_range(const Input& input, TokenRange range) {
     for (TokenIndex i = range.begin; i < range.end; i = input.next_tree(i)) copy_tree(i);
 }

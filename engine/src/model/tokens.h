@@ -34,8 +34,6 @@ public:
     void literal(std::string_view source, TokenIndex span = kCallSite);
     void open(Delimiter d, TokenIndex span = kCallSite);
     void close(Delimiter d);
-    // A group around a stream built beforehand.
-    void group(Delimiter d, const TokenStream& inner, TokenIndex span = kCallSite);
     void copy_tree(TokenIndex tree) { push(copy_op(tree)); }
     // Every whole token tree of the range, each as a copy.
     void copy_range(const Input& input, TokenRange range);

@@ -1,6 +1,8 @@
 // The item cutter: a walk over the top-level token trees of a source file.
 #include "text/items.h"
 
+#include "model/input.h"
+
 #include <string_view>
 
 namespace vexa {
@@ -9,17 +11,10 @@ namespace {
 
 class Cutter {
 public:
-    explicit Cutter(const LexedSource& source) : s_(source), partner_(source.tokens.size(), 0) {
-        std::vector<uint32_t> open;
-        for (uint32_t i = 0; i < size(); ++i) {
-            if (kind(i) == VEXA_TOKEN_GROUP_OPEN) {
-                open.push_back(i);
-            } else if (kind(i) == VEXA_TOKEN_GROUP_CLOSE && !open.empty()) {
-                partner_[open.back()] = i;
-                open.pop_back();
-            }
-        }
-    }
+    // The lexer's records are balanced token trees, which Input checks and
+    // matches up.
+    explicit Cutter(const LexedSource& source)
+        : input_(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size()) {}
 
     std::vector<SourceItem> run() {
         walk(0, size(), std::string(), 0);
@@ -27,24 +22,14 @@ public:
     }
 
 private:
-    uint32_t size() const { return static_cast<uint32_t>(s_.tokens.size()); }
-    uint8_t kind(uint32_t i) const { return s_.tokens[i].kind; }
-    std::string_view text(uint32_t i) const {
-        const vexa_token& t = s_.tokens[i];
-        return std::string_view(s_.arena).substr(t.text_offset, t.text_len);
-    }
+    uint32_t size() const { return static_cast<uint32_t>(input_.size()); }
+    std::string_view text(uint32_t i) const { return input_.text(i); }
     // Within the current level [.., end_): past the end counts as nothing.
-    bool is_word(uint32_t i, std::string_view w) const {
-        return i < end_ && kind(i) == VEXA_TOKEN_IDENT && !(s_.tokens[i].flag & VEXA_FLAG_RAW) && text(i) == w;
-    }
-    bool is_ident(uint32_t i) const { return i < end_ && kind(i) == VEXA_TOKEN_IDENT; }
-    bool is_punct(uint32_t i, char c) const {
-        return i < end_ && kind(i) == VEXA_TOKEN_PUNCT && text(i).size() == 1 && text(i)[0] == c;
-    }
-    bool is_open(uint32_t i, uint8_t delimiter) const {
-        return i < end_ && kind(i) == VEXA_TOKEN_GROUP_OPEN && s_.tokens[i].flag == delimiter;
-    }
-    uint32_t next_tree(uint32_t i) const { return kind(i) == VEXA_TOKEN_GROUP_OPEN ? partner_[i] + 1 : i + 1; }
+    bool is_word(uint32_t i, std::string_view w) const { return i < end_ && input_.is_ident(i, w); }
+    bool is_ident(uint32_t i) const { return i < end_ && input_.kind(i) == TokenKind::Ident; }
+    bool is_punct(uint32_t i, char c) const { return i < end_ && input_.is_punct(i, c); }
+    bool is_open(uint32_t i, Delimiter delimiter) const { return i < end_ && input_.is_open(i, delimiter); }
+    uint32_t next_tree(uint32_t i) const { return input_.next_tree(i); }
 
     // Just past the first `;` or brace group from `i` on at this level; with
     // `angles`, those inside `<...>` do not count (`->` closes nothing); with
@@ -55,9 +40,9 @@ private:
             if (angles && is_punct(i, '<')) {
                 ++depth;
             } else if (angles && is_punct(i, '>') && depth > 0 &&
-                       !(is_punct(i - 1, '-') && (s_.tokens[i - 1].flag & VEXA_FLAG_JOINT))) {
+                       !(is_punct(i - 1, '-') && input_.is_joint(i - 1))) {
                 --depth;
-            } else if (depth == 0 && (is_punct(i, ';') || (braces && is_open(i, VEXA_DELIM_BRACE)))) {
+            } else if (depth == 0 && (is_punct(i, ';') || (braces && is_open(i, Delimiter::Brace)))) {
                 return next_tree(i);
             }
             i = next_tree(i);
@@ -75,8 +60,8 @@ private:
         if (!is_punct(i, '!')) return 0;
         ++i;
         if (is_ident(i)) ++i;  // macro_rules! NAME
-        if (is_open(i, VEXA_DELIM_BRACE)) return next_tree(i);
-        if (is_open(i, VEXA_DELIM_PARENTHESIS) || is_open(i, VEXA_DELIM_BRACKET)) {
+        if (is_open(i, Delimiter::Brace)) return next_tree(i);
+        if (is_open(i, Delimiter::Parenthesis) || is_open(i, Delimiter::Bracket)) {
             i = next_tree(i);
             return is_punct(i, ';') ? i + 1 : i;
         }
@@ -106,16 +91,16 @@ private:
         uint32_t i = begin;
         while (i < end_) {
             // Inner attributes belong to the enclosing module, not to an item.
-            if (is_punct(i, '#') && is_punct(i + 1, '!') && is_open(i + 2, VEXA_DELIM_BRACKET)) {
+            if (is_punct(i, '#') && is_punct(i + 1, '!') && is_open(i + 2, Delimiter::Bracket)) {
                 i = next_tree(i + 2);
                 continue;
             }
             const uint32_t start = i;
-            while (is_punct(i, '#') && is_open(i + 1, VEXA_DELIM_BRACKET)) i = next_tree(i + 1);
+            while (is_punct(i, '#') && is_open(i + 1, Delimiter::Bracket)) i = next_tree(i + 1);
             uint32_t k = i;
             if (is_word(k, "pub")) {
                 ++k;
-                if (is_open(k, VEXA_DELIM_PARENTHESIS)) k = next_tree(k);
+                if (is_open(k, Delimiter::Parenthesis)) k = next_tree(k);
             }
             i = cut_one(start, k, module, depth);
         }
@@ -130,16 +115,16 @@ private:
         if (is_word(k, "enum")) kind = SourceItemKind::Enum;
         // `union` is a keyword only where an item name follows it.
         if (is_word(k, "union") && is_ident(k + 1) &&
-            (is_punct(k + 2, '<') || is_word(k + 2, "where") || is_open(k + 2, VEXA_DELIM_BRACE)))
+            (is_punct(k + 2, '<') || is_word(k + 2, "where") || is_open(k + 2, Delimiter::Brace)))
             kind = SourceItemKind::Union;
         if (kind != SourceItemKind::Unknown) {
             const uint32_t name = is_ident(k + 1) ? k + 1 : k;
             return add(kind, start, end_of_statement(name + 1, true), name, module);
         }
-        if (is_word(k, "mod") && is_ident(k + 1) && is_open(k + 2, VEXA_DELIM_BRACE) && depth < kMaxModuleDepth) {
+        if (is_word(k, "mod") && is_ident(k + 1) && is_open(k + 2, Delimiter::Brace) && depth < kMaxModuleDepth) {
             const uint32_t open = k + 2;
             std::string inner = module.empty() ? std::string(text(k + 1)) : module + "::" + std::string(text(k + 1));
-            walk(open + 1, partner_[open], inner, depth + 1);
+            walk(open + 1, input_.close_of(open), inner, depth + 1);
             return next_tree(open);
         }
         if (ends_at_semicolon(k)) return end_of_statement(k, false, false);
@@ -160,8 +145,7 @@ private:
         return end;
     }
 
-    const LexedSource& s_;
-    std::vector<uint32_t> partner_;
+    const Input input_;
     uint32_t end_ = 0;
     std::vector<SourceItem> items_;
 };

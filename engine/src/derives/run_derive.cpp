@@ -1,31 +1,11 @@
-#include "derives/registry.h"
+#include "derives/run_derive.h"
 
-#include "derives/expansions.h"
+#include "derives/registry.h"
 #include "model/abort.h"
 #include "lexical/literal.h"
 #include "parser/parser.h"
 
 namespace vexa {
-
-const DeriveEntry kRegistry[] = {
-    {"FromPrimitive", "vexa_traits", "from_primitive", expand_from_primitive},
-    {"ToPrimitive", "vexa_traits", "to_primitive", expand_to_primitive},
-    {"VexaOps", nullptr, "vexa_ops", expand_vexa_ops},
-    {"VexaCast", "vexa_traits", "vexa_cast", expand_vexa_cast},
-    {"Zero", "vexa_traits", "zero", expand_zero},
-    {"One", "vexa_traits", "one", expand_one},
-    {"Vexa", "vexa_traits", "vexa", expand_vexa},
-    {"Float", "vexa_traits", "float", expand_float},
-    {"Signed", "vexa_traits", "signed", expand_signed},
-    {"Unsigned", "vexa_traits", "unsigned", expand_unsigned},
-};
-const size_t kRegistrySize = sizeof(kRegistry) / sizeof(kRegistry[0]);
-
-size_t find_derive(std::string_view derive_name) {
-    size_t i = 0;
-    while (i < kRegistrySize && derive_name != kRegistry[i].derive_name) ++i;
-    return i;
-}
 
 namespace {
 
@@ -46,7 +26,7 @@ void append_compile_error(TokenStream& out, const ParseMessage& message, TextSto
 
 }  // namespace
 
-void run_derive(size_t derive, const Input& input, Outcome& outcome) {
+void run_derive(size_t derive, const Input& input, GroupOutput groups, Outcome& outcome) {
     ParseOutcome parsed = parse_item(input);
     if (!parsed.ok) {
         for (const ParseMessage& message : parsed.errors)
@@ -54,7 +34,7 @@ void run_derive(size_t derive, const Input& input, Outcome& outcome) {
         return;
     }
     try {
-        DeriveInput derive_input{input, parsed.item, outcome.texts};
+        DeriveInput derive_input{input, parsed.item, outcome.texts, groups};
         outcome.output = kRegistry[derive].expand(derive_input);
     } catch (Abort& abort) {
         outcome.status = VEXA_ABORTED;

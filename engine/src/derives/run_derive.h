@@ -1,0 +1,23 @@
+// The entry sequence every derive runs: parse the item, expand it, and hand
+// back tokens or a failure.
+#pragma once
+
+#include <string>
+
+#include "derives/derive_input.h"
+
+namespace vexa {
+
+struct Outcome {
+    vexa_status status = VEXA_EXPANDED;
+    TokenStream output;   // when expanded: the derive's tokens or the compile error
+    std::string message;  // when aborted
+    TextStore texts;      // texts the output points into
+};
+
+// Parses the input as one item and runs derive number `derive` of the
+// registry on it. A parse failure becomes compile-error tokens; a derive's
+// refusal an abort.
+void run_derive(size_t derive, const Input& input, GroupOutput groups, Outcome& outcome);
+
+}  // namespace vexa

@@ -1,0 +1,2 @@
+#[derive(Clone, num::Zero)]
+struct Meters(f64);
