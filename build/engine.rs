@@ -210,13 +210,26 @@ fn log_file(out_dir: &str, k: usize) -> String {
     format!("{}/unit_{}.log", out_dir, k)
 }
 
+/// The first lines of a compiler's messages say what went wrong; the rest
+/// stay in its log.
+const SHOWN_LINES: usize = 60;
+
 const COMPILER_NEEDED: &str =
     "vexa_derive needs a C++17 compiler (g++ 8, clang++ 7, Visual Studio 2017 15.7 or later); CXX names the one to use.";
 
 fn fail(command: &[String], log: &str, what: &str, hint: &str) -> ! {
     let messages = fs::read_to_string(log).unwrap_or_default();
     eprintln!("error: {}; the command was:\n  {}\n", what, command.join(" "));
-    eprintln!("{}\n", messages.trim_end());
+    let mut shown = 0;
+    for line in messages.lines() {
+        if shown == SHOWN_LINES {
+            eprintln!("... (all of it in {})", log);
+            break;
+        }
+        eprintln!("{}", line);
+        shown += 1;
+    }
+    eprintln!();
     eprintln!("{}", hint);
     std::process::exit(1);
 }

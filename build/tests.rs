@@ -203,3 +203,35 @@ fn jobserver_tokens_are_taken_while_free_and_given_back() {
     }
     std::fs::remove_file(&fifo).unwrap();
 }
+
+/// The MSVC command lines, run for real through clang-cl and llvm-lib in
+/// their cl.exe syntax. Without Windows headers the source includes nothing;
+/// it asks for C++17 and exceptions, which the flags must turn on.
+#[test]
+fn clang_cl_compiles_and_llvm_lib_archives_with_the_msvc_command_lines() {
+    let dir = std::env::temp_dir().join(format!("vexa-build-msvc-{}", std::process::id()));
+    std::fs::create_dir_all(&dir).unwrap();
+    let source = dir.join("unit.cpp").display().to_string();
+    std::fs::write(
+        &source,
+        "struct Pair { int a; int b; };\n\
+         inline int sum(Pair p) { auto [a, b] = p; if constexpr (sizeof(int) == 4) { return a + b; } return 0; }\n\
+         extern \"C\" int vexa_probe(int x) { try { if (x < 0) throw x; return sum({x, 1}); } catch (int) { return -1; } }\n",
+    )
+    .unwrap();
+    let toolchain = for_host(MSVC, &[("CXX", "clang-cl-14 --target=x86_64-pc-windows-msvc"), ("AR", "llvm-lib")]);
+    let object = toolchain::object_file(&toolchain, &dir.join("unit").display().to_string());
+    let library = dir.join(&toolchain.library_file).display().to_string();
+    let commands = [
+        toolchain::compile_command(&toolchain, &[], &source, &object),
+        toolchain::archive_command(&toolchain, &library, &[object.clone()]),
+    ];
+    for command in &commands {
+        let output = std::process::Command::new(&command[0]).args(&command[1..]).output().expect("clang-cl and llvm-lib are installed");
+        assert!(output.status.success(), "{:?}: {}", command, String::from_utf8_lossy(&output.stderr));
+    }
+    let coff = std::fs::read(&object).unwrap();
+    assert_eq!(&coff[..2], &[0x64, 0x86], "an x86-64 COFF object");
+    assert!(std::fs::read(&library).unwrap().starts_with(b"!<arch>\n"));
+    std::fs::remove_dir_all(&dir).unwrap();
+}
