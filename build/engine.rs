@@ -15,6 +15,10 @@ use std::process::{Child, Command};
 use crate::jobserver::Tokens;
 use crate::toolchain::{self, Env, Toolchain};
 
+/// The folders of `engine/src` linked into the proc-macro; `text/` (the lexer
+/// and item cutter) serves only the tests and tools.
+pub const ENGINE_FOLDERS: [&str; 5] = ["abi", "derives", "lexical", "model", "parser"];
+
 /// More units than this cost more CPU than they save wall time.
 const MAX_UNITS: usize = 3;
 
@@ -163,6 +167,18 @@ fn unity_units(sources: &[String], count: usize) -> Vec<Vec<String>> {
         units.push(sources[k * sources.len() / count..(k + 1) * sources.len() / count].to_vec());
     }
     units
+}
+
+/// The `.cpp` files of `folders` of the engine in the repository at `root`,
+/// in order, and the engine's include folders.
+pub fn engine_sources(root: &str, folders: &[&str]) -> (Vec<String>, Vec<String>) {
+    println!("cargo:rerun-if-changed={}/engine/src", root);
+    println!("cargo:rerun-if-changed={}/engine/include", root);
+    let mut sources = Vec::new();
+    for folder in folders {
+        sources.extend(cpp_files(&format!("{}/engine/src/{}", root, folder)));
+    }
+    (sources, vec![format!("{}/engine/include", root), format!("{}/engine/src", root)])
 }
 
 /// The `.cpp` files of `folder`, sorted.
