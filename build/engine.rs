@@ -236,14 +236,12 @@ const COMPILER_NEEDED: &str =
 fn fail(command: &[String], log: &str, what: &str, hint: &str) -> ! {
     let messages = fs::read_to_string(log).unwrap_or_default();
     eprintln!("error: {}; the command was:\n  {}\n", what, command.join(" "));
-    let mut shown = 0;
-    for line in messages.lines() {
+    for (shown, line) in messages.lines().enumerate() {
         if shown == SHOWN_LINES {
             eprintln!("... (all of it in {})", log);
             break;
         }
         eprintln!("{}", line);
-        shown += 1;
     }
     eprintln!();
     eprintln!("{}", hint);

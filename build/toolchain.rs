@@ -179,7 +179,7 @@ pub fn tool_name(command: &[String]) -> String {
             name = word;
         }
     }
-    let base = match name.rfind(|c| c == '/' || c == '\\') {
+    let base = match name.rfind(&['/', '\\'][..]) {
         Some(slash) => &name[slash + 1..],
         None => name,
     };
