@@ -23,8 +23,8 @@ pub const ENGINE_FOLDERS: [&str; 5] = ["abi", "derives", "lexical", "model", "pa
 const MAX_UNITS: usize = 3;
 
 pub struct Build {
-    pub toolchain: Toolchain,
-    pub out_dir: String,
+    toolchain: Toolchain,
+    out_dir: String,
     names_read: Vec<String>,
 }
 
@@ -206,11 +206,13 @@ fn sort(names: &mut [String]) {
     }
 }
 
+/// The text of a unit including `sources`, with forward slashes, which
+/// every compiler reads in an include on every platform.
 fn unity_text(sources: &[String]) -> String {
     let mut text = String::new();
     for path in sources {
         text.push_str("#include \"");
-        text.push_str(path);
+        text.push_str(&path.replace('\\', "/"));
         text.push_str("\"\n");
     }
     text
@@ -231,7 +233,7 @@ fn log_file(out_dir: &str, k: usize) -> String {
 const SHOWN_LINES: usize = 60;
 
 const COMPILER_NEEDED: &str =
-    "vexa_derive needs a C++17 compiler (g++ 8, clang++ 7, Visual Studio 2017 15.7 or later); CXX names the one to use.";
+    "vexa_derive needs a C++17 compiler (g++, clang++, Visual Studio 2017 15.7 or later); CXX names the one to use.";
 
 fn fail(command: &[String], log: &str, what: &str, hint: &str) -> ! {
     let messages = fs::read_to_string(log).unwrap_or_default();
