@@ -135,6 +135,8 @@ impl Build {
         let errors = output.try_clone().expect("OUT_DIR is writable");
         let mut process = Command::new(&command[0]);
         process.args(&command[1..]).stdout(output).stderr(errors);
+        // Only a Visual Studio found outside its prompt sets variables.
+        #[cfg(windows)]
         for (name, value) in &self.toolchain.command_env {
             process.env(name, value);
         }
@@ -212,7 +214,7 @@ fn unity_text(sources: &[String]) -> String {
     let mut text = String::new();
     for path in sources {
         text.push_str("#include \"");
-        text.push_str(&path.replace('\\', "/"));
+        text.push_str(&toolchain::with_byte_replaced(path, b'\\', b'/'));
         text.push_str("\"\n");
     }
     text
@@ -238,7 +240,8 @@ const COMPILER_NEEDED: &str =
 fn fail(command: &[String], log: &str, what: &str, hint: &str) -> ! {
     let messages = fs::read_to_string(log).unwrap_or_default();
     eprintln!("error: {}; the command was:\n  {}\n", what, command.join(" "));
-    for (shown, line) in messages.lines().enumerate() {
+    let lines = toolchain::split_on(&messages, b'\n');
+    for (shown, line) in lines.iter().enumerate() {
         if shown == SHOWN_LINES {
             eprintln!("... (all of it in {})", log);
             break;

@@ -59,7 +59,7 @@ impl Drop for Tokens {
 /// The value of the last `--jobserver-auth=` (or older `--jobserver-fds=`).
 pub fn auth(makeflags: &str) -> Option<String> {
     let mut found = None;
-    for word in makeflags.split_whitespace() {
+    for word in crate::toolchain::words(Some(makeflags.to_string())) {
         for prefix in ["--jobserver-auth=", "--jobserver-fds="] {
             if let Some(value) = word.strip_prefix(prefix) {
                 if found.is_none() || prefix == "--jobserver-auth=" {
@@ -78,9 +78,9 @@ fn open(auth: &str) -> Option<(File, File)> {
     let (read_path, write_path) = match auth.strip_prefix("fifo:") {
         Some(path) => (path.to_string(), path.to_string()),
         None if cfg!(target_os = "linux") => {
-            let mut fds = auth.split(',');
-            let read_fd = fds.next()?.parse::<u32>().ok()?;
-            let write_fd = fds.next()?.parse::<u32>().ok()?;
+            let fds = crate::toolchain::split_on(auth, b',');
+            let read_fd = fds.first()?.parse::<u32>().ok()?;
+            let write_fd = fds.get(1)?.parse::<u32>().ok()?;
             (format!("/proc/self/fd/{}", read_fd), format!("/proc/self/fd/{}", write_fd))
         }
         None => return None,

@@ -32,7 +32,7 @@ impl<'a> Env<'a> {
         let scope = if self.target == self.host { "HOST" } else { "TARGET" };
         let names = [
             format!("{}_{}", name, self.target),
-            format!("{}_{}", name, self.target.replace('-', "_")),
+            format!("{}_{}", name, with_byte_replaced(&self.target, b'-', b'_')),
             format!("{}_{}", scope, name),
             name.to_string(),
         ];
@@ -53,18 +53,17 @@ impl<'a> Env<'a> {
     }
 
     pub fn targets_msvc(&self) -> bool {
-        self.target.contains("-msvc")
+        has(&self.target, "-msvc")
     }
 
     pub fn targets_windows(&self) -> bool {
-        self.target.contains("-windows")
+        has(&self.target, "-windows")
     }
 }
 
 /// A compiler, archiver and runtime, each program with the arguments its
 /// variable gave it (a wrapper such as `ccache g++` is a program and one
 /// argument).
-#[derive(Debug)]
 pub struct Toolchain {
     pub compiler: Vec<String>,
     pub syntax: Syntax,
@@ -76,7 +75,9 @@ pub struct Toolchain {
     /// The C++ standard library to link, if any.
     pub runtime: Option<String>,
     /// Variables the compiler and archiver need beside the inherited ones
-    /// (the include path of a Visual Studio found outside its own prompt).
+    /// (the include path of a Visual Studio found outside its own prompt),
+    /// set only on Windows.
+    #[cfg_attr(not(windows), allow(dead_code))]
     pub command_env: Vec<(String, String)>,
     /// The file name of the static library, as the target's linker looks for it.
     pub library_file: String,
@@ -127,7 +128,7 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
         Syntax::Msvc => {
             push_all(&mut flags, &MSVC_FLAGS);
             let features = env.plain("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
-            let crt_static = features.split(',').any(|feature| feature == "crt-static");
+            let crt_static = split_on(&features, b',').contains(&"crt-static".to_string());
             flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
         }
     }
@@ -144,8 +145,7 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
     let archiver_syntax = if archiver_name == "lib" || archiver_name == "llvm-lib" { Syntax::Msvc } else { Syntax::Gnu };
 
     let runtime = match env.var("CXXSTDLIB") {
-        Some(name) if name.trim().is_empty() => None,
-        Some(name) => Some(name.trim().to_string()),
+        Some(name) => words(Some(name)).pop(),
         None => default_runtime(&env.target),
     };
     let library_file = if env.targets_msvc() { "vexa_engine.lib" } else { "libvexa_engine.a" };
@@ -156,8 +156,17 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
 pub fn words(value: Option<String>) -> Vec<String> {
     let mut words = Vec::new();
     if let Some(value) = value {
-        for word in value.split_whitespace() {
-            words.push(word.to_string());
+        let mut start = 0;
+        for (i, byte) in value.bytes().enumerate() {
+            if byte.is_ascii_whitespace() {
+                if i > start {
+                    words.push(value[start..i].to_string());
+                }
+                start = i + 1;
+            }
+        }
+        if value.len() > start {
+            words.push(value[start..].to_string());
         }
     }
     words
@@ -175,14 +184,16 @@ fn push_all(list: &mut Vec<String>, items: &[&str]) {
 pub fn tool_name(command: &[String]) -> String {
     let mut name = "";
     for word in command {
-        if !word.starts_with('-') && !word.contains('=') {
+        if !word.starts_with('-') && !has(word, "=") {
             name = word;
         }
     }
-    let base = match name.rfind(&['/', '\\'][..]) {
-        Some(slash) => &name[slash + 1..],
-        None => name,
-    };
+    let mut base = name;
+    for (i, byte) in name.bytes().enumerate() {
+        if byte == b'/' || byte == b'\\' {
+            base = &name[i + 1..];
+        }
+    }
     let lower = base.to_ascii_lowercase();
     match lower.strip_suffix(".exe") {
         Some(stem) => stem.to_string(),
@@ -209,9 +220,9 @@ fn default_archiver(compiler: &[String], msvc: bool) -> String {
 /// libc++ on Apple and the BSDs that ship it, nothing on MSVC (the compiler
 /// names its runtime in the objects), libstdc++ elsewhere.
 pub fn default_runtime(target: &str) -> Option<String> {
-    if target.contains("-msvc") {
+    if has(target, "-msvc") {
         None
-    } else if target.contains("-apple-") || target.contains("freebsd") || target.contains("openbsd") {
+    } else if has(target, "-apple-") || has(target, "freebsd") || has(target, "openbsd") {
         Some("c++".to_string())
     } else {
         Some("stdc++".to_string())
@@ -258,4 +269,45 @@ pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String])
 /// The object file name for unit `name`.
 pub fn object_file(toolchain: &Toolchain, name: &str) -> String {
     format!("{}.{}", name, if toolchain.syntax == Syntax::Msvc { "obj" } else { "o" })
+}
+
+// Plain byte loops for the few text operations this script needs: std's
+// generic pattern searchers would be compiled into every clean build.
+
+/// Whether `part` occurs in `text`.
+pub fn has(text: &str, part: &str) -> bool {
+    let (text, part) = (text.as_bytes(), part.as_bytes());
+    let mut start = 0;
+    while start + part.len() <= text.len() {
+        if &text[start..start + part.len()] == part {
+            return true;
+        }
+        start += 1;
+    }
+    false
+}
+
+/// The pieces of `text` between the bytes `separator` (an ASCII character).
+pub fn split_on(text: &str, separator: u8) -> Vec<String> {
+    let mut pieces = Vec::new();
+    let mut start = 0;
+    for (i, byte) in text.bytes().enumerate() {
+        if byte == separator {
+            pieces.push(text[start..i].to_string());
+            start = i + 1;
+        }
+    }
+    pieces.push(text[start..].to_string());
+    pieces
+}
+
+/// `text` with the ASCII character `from` replaced by `to`.
+pub fn with_byte_replaced(text: &str, from: u8, to: u8) -> String {
+    let mut bytes = text.as_bytes().to_vec();
+    for byte in bytes.iter_mut() {
+        if *byte == from {
+            *byte = to;
+        }
+    }
+    String::from_utf8(bytes).expect("an ASCII character replaced by another")
 }
