@@ -87,7 +87,9 @@ fn open(auth: &str) -> Option<(File, File)> {
     };
     let nonblocking = nonblocking_flag()?;
     let read = OpenOptions::new().read(true).custom_flags(nonblocking).open(read_path).ok()?;
-    let write = OpenOptions::new().write(true).open(write_path).ok()?;
+    // Without blocking here too: opening a named pipe that no one reads
+    // would wait forever.
+    let write = OpenOptions::new().write(true).custom_flags(nonblocking).open(write_path).ok()?;
     Some((read, write))
 }
 

@@ -224,7 +224,7 @@ fn clang_cl_compiles_and_llvm_lib_archives_with_the_msvc_command_lines() {
     let library = dir.join(&toolchain.library_file).display().to_string();
     let commands = [
         toolchain::compile_command(&toolchain, &[], &source, &object),
-        toolchain::archive_command(&toolchain, &library, &[object.clone()]),
+        toolchain::archive_command(&toolchain, &library, std::slice::from_ref(&object)),
     ];
     for command in &commands {
         let output = std::process::Command::new(&command[0]).args(&command[1..]).output().expect("clang-cl and llvm-lib are installed");

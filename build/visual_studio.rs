@@ -1,8 +1,9 @@
 //! Finds cl.exe, lib.exe and the include folders of Visual Studio (or its
 //! Build Tools) when the build runs from an ordinary terminal rather than a
 //! developer prompt, the way crates with C code find them: `vswhere.exe`
-//! names the installation, its default tool version names the compiler's
-//! folder, and the newest Windows 10/11 SDK holds the C runtime's headers.
+//! names the installations, the default tool version of the newest with
+//! the C++ tools names the compiler's folder, and the newest Windows 10/11
+//! SDK holds the C runtime's headers.
 //! Linking needs nothing from here: rustc finds the linker and the
 //! libraries itself.
 
@@ -16,23 +17,30 @@ pub fn find(target: &str, get: &dyn Fn(&str) -> Option<String>) -> Option<crate:
     let program_files = get("ProgramFiles(x86)").unwrap_or_else(|| "C:\\Program Files (x86)".to_string());
     let vswhere = format!("{}\\Microsoft Visual Studio\\Installer\\vswhere.exe", program_files);
     let output = Command::new(vswhere)
-        .args(["-latest", "-products", "*", "-property", "installationPath"])
+        .args(["-products", "*", "-sort", "-property", "installationPath"])
         .output()
         .ok()?;
-    let installation = String::from_utf8_lossy(&output.stdout).trim().to_string();
-    if installation.is_empty() {
-        return None;
+    for installation in String::from_utf8_lossy(&output.stdout).lines() {
+        if let Some(found) = tools_of(installation.trim(), target, &program_files, get) {
+            return Some(found);
+        }
     }
+    None
+}
+
+/// The C++ tools of one installation (newest first, as vswhere sorts
+/// them), if it has them for `target`.
+fn tools_of(installation: &str, target: &str, program_files: &str, get: &dyn Fn(&str) -> Option<String>) -> Option<crate::toolchain::FoundMsvc> {
     let version_file = format!("{}\\VC\\Auxiliary\\Build\\Microsoft.VCToolsVersion.default.txt", installation);
     let version = fs::read_to_string(version_file).ok()?.trim().to_string();
     let tools = format!("{}\\VC\\Tools\\MSVC\\{}", installation, version);
     let bin = format!("{}\\bin\\{}\\{}", tools, host_folder(get), target_folder(target));
     let cl = format!("{}\\cl.exe", bin);
-    if !Path::new(&cl).exists() {
+    if installation.is_empty() || !Path::new(&cl).exists() {
         return None;
     }
     let mut include = format!("{}\\include", tools);
-    if let Some(sdk) = windows_sdk_include(&program_files, get) {
+    if let Some(sdk) = windows_sdk_include(program_files, get) {
         for part in ["ucrt", "um", "shared"] {
             include.push_str(&format!(";{}\\{}", sdk, part));
         }
