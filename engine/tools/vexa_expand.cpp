@@ -368,4 +368,4 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace vexa::tools
 
-int main(int argc, char** argv) { return vexa::tools::run(argc, argv); }
+extern "C" int vexa_expand_main(int argc, char** argv) { return vexa::tools::run(argc, argv); }

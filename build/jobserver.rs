@@ -1,0 +1,115 @@
+//! Extra job tokens from cargo's jobserver (`CARGO_MAKEFLAGS`), taken only
+//! when free at the moment of asking, so the engine's compilers never run
+//! beside more of cargo's own jobs than cargo allows. The script itself
+//! holds one implicit token; each extra one is a byte read from the
+//! jobserver and written back when done, on every path (`Drop`).
+//!
+//! The reads must not block, and std has no `fcntl`: the jobserver is
+//! opened anew without blocking, which gives a file description of our own
+//! for a named pipe (`fifo:PATH`) and, on Linux, for the inherited pipe
+//! through `/proc/self/fd`. Where neither works no extra token is taken.
+
+use std::fs::File;
+use std::io::{Read, Write};
+
+pub struct Tokens {
+    pipe: Option<(File, File)>,
+    held: Vec<u8>,
+}
+
+impl Tokens {
+    pub fn from_makeflags(makeflags: Option<String>) -> Tokens {
+        let pipe = match makeflags {
+            Some(flags) => match auth(&flags) {
+                Some(auth) => open(&auth),
+                None => None,
+            },
+            None => None,
+        };
+        Tokens { pipe, held: Vec::new() }
+    }
+
+    /// Takes a token if one is free right now.
+    pub fn try_take(&mut self) -> bool {
+        if let Some((read, _)) = self.pipe.as_mut() {
+            let mut byte = [0u8];
+            if let Ok(1) = read.read(&mut byte) {
+                self.held.push(byte[0]);
+                return true;
+            }
+        }
+        false
+    }
+
+    pub fn give_back(&mut self) {
+        if let Some((_, write)) = self.pipe.as_mut() {
+            while let Some(byte) = self.held.pop() {
+                let _ = write.write_all(&[byte]);
+            }
+        }
+    }
+}
+
+impl Drop for Tokens {
+    fn drop(&mut self) {
+        self.give_back();
+    }
+}
+
+/// The value of the last `--jobserver-auth=` (or older `--jobserver-fds=`).
+pub fn auth(makeflags: &str) -> Option<String> {
+    let mut found = None;
+    for word in crate::toolchain::words(Some(makeflags.to_string())) {
+        for prefix in ["--jobserver-auth=", "--jobserver-fds="] {
+            if let Some(value) = word.strip_prefix(prefix) {
+                if found.is_none() || prefix == "--jobserver-auth=" {
+                    found = Some(value.to_string());
+                }
+            }
+        }
+    }
+    found
+}
+
+#[cfg(unix)]
+fn open(auth: &str) -> Option<(File, File)> {
+    use std::fs::OpenOptions;
+    use std::os::unix::fs::OpenOptionsExt;
+    let (read_path, write_path) = match auth.strip_prefix("fifo:") {
+        Some(path) => (path.to_string(), path.to_string()),
+        None if cfg!(target_os = "linux") => {
+            let fds = crate::toolchain::split_on(auth, b',');
+            let read_fd = fds.first()?.parse::<u32>().ok()?;
+            let write_fd = fds.get(1)?.parse::<u32>().ok()?;
+            (format!("/proc/self/fd/{}", read_fd), format!("/proc/self/fd/{}", write_fd))
+        }
+        None => return None,
+    };
+    let nonblocking = nonblocking_flag()?;
+    let read = OpenOptions::new().read(true).custom_flags(nonblocking).open(read_path).ok()?;
+    // Without blocking here too: opening a named pipe that no one reads
+    // would wait forever.
+    let write = OpenOptions::new().write(true).custom_flags(nonblocking).open(write_path).ok()?;
+    Some((read, write))
+}
+
+#[cfg(not(unix))]
+fn open(_auth: &str) -> Option<(File, File)> {
+    None
+}
+
+/// `O_NONBLOCK`, which std does not name: one value on Linux's common
+/// architectures, another on Apple and the BSDs.
+#[cfg(unix)]
+fn nonblocking_flag() -> Option<i32> {
+    if cfg!(target_os = "linux") {
+        if cfg!(any(target_arch = "x86_64", target_arch = "x86", target_arch = "aarch64", target_arch = "arm", target_arch = "riscv64", target_arch = "powerpc64", target_arch = "s390x", target_arch = "loongarch64")) {
+            return Some(0o4000);
+        }
+        return None;
+    }
+    if cfg!(any(target_os = "macos", target_os = "freebsd", target_os = "openbsd", target_os = "netbsd", target_os = "dragonfly")) {
+        return Some(0x4);
+    }
+    None
+}

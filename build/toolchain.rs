@@ -1,0 +1,313 @@
+//! Which C++ compiler, flags, archiver and C++ runtime build the engine,
+//! read from the environment the way crates with C or C++ code read it.
+//! Everything here is a function of the variables handed in, so the tests
+//! drive it with tables instead of the process environment.
+
+/// The command-line syntax a compiler speaks.
+#[derive(Clone, Copy, Debug, PartialEq)]
+pub enum Syntax {
+    /// gcc and clang: `-std=c++17 -c -o out.o`.
+    Gnu,
+    /// cl.exe and clang-cl: `/std:c++17 /c /Foout.obj`.
+    Msvc,
+}
+
+/// The variables of one build, looked up in the usual order of precedence:
+/// `<VAR>_<target>` (with dashes, then with underscores), then `HOST_<VAR>`
+/// for a build for the machine that builds (`TARGET_<VAR>` otherwise), then
+/// `<VAR>`. Every name looked at is kept, for `rerun-if-env-changed`.
+pub struct Env<'a> {
+    pub target: String,
+    host: String,
+    get: &'a dyn Fn(&str) -> Option<String>,
+    pub names_read: Vec<String>,
+}
+
+impl<'a> Env<'a> {
+    pub fn new(target: &str, host: &str, get: &'a dyn Fn(&str) -> Option<String>) -> Env<'a> {
+        Env { target: target.to_string(), host: host.to_string(), get, names_read: Vec::new() }
+    }
+
+    pub fn var(&mut self, name: &str) -> Option<String> {
+        let scope = if self.target == self.host { "HOST" } else { "TARGET" };
+        let names = [
+            format!("{}_{}", name, self.target),
+            format!("{}_{}", name, with_byte_replaced(&self.target, b'-', b'_')),
+            format!("{}_{}", scope, name),
+            name.to_string(),
+        ];
+        let mut found = None;
+        for candidate in names {
+            if found.is_none() {
+                found = (self.get)(&candidate);
+            }
+            self.names_read.push(candidate);
+        }
+        found
+    }
+
+    /// A plain variable of the build, outside the precedence order.
+    pub fn plain(&mut self, name: &str) -> Option<String> {
+        self.names_read.push(name.to_string());
+        (self.get)(name)
+    }
+
+    pub fn targets_msvc(&self) -> bool {
+        has(&self.target, "-msvc")
+    }
+
+    pub fn targets_windows(&self) -> bool {
+        has(&self.target, "-windows")
+    }
+}
+
+/// A compiler, archiver and runtime, each program with the arguments its
+/// variable gave it (a wrapper such as `ccache g++` is a program and one
+/// argument).
+pub struct Toolchain {
+    pub compiler: Vec<String>,
+    pub syntax: Syntax,
+    /// Ours first, then `CXXFLAGS`, so that the user's flags win.
+    pub flags: Vec<String>,
+    pub archiver: Vec<String>,
+    /// `lib.exe` and `llvm-lib` take `/OUT:`, every other archiver `crs`.
+    pub archiver_syntax: Syntax,
+    /// The C++ standard library to link, if any.
+    pub runtime: Option<String>,
+    /// Variables the compiler and archiver need beside the inherited ones
+    /// (the include path of a Visual Studio found outside its own prompt),
+    /// set only on Windows.
+    #[cfg_attr(not(windows), allow(dead_code))]
+    pub command_env: Vec<(String, String)>,
+    /// The file name of the static library, as the target's linker looks for it.
+    pub library_file: String,
+}
+
+const GNU_FLAGS: [&str; 3] = ["-std=c++17", "-Og", "-pipe"];
+/// Position independence and hidden symbols, where the target has them
+/// (every target but Windows).
+const GNU_ELF_FLAGS: [&str; 2] = ["-fPIC", "-fvisibility=hidden"];
+const MSVC_FLAGS: [&str; 5] = ["/nologo", "/std:c++17", "/EHsc", "/O1", "/utf-8"];
+
+/// Visual Studio's compiler and archiver, found outside its own prompt, and
+/// the variables they need.
+pub type FoundMsvc = (String, String, Vec<(String, String)>);
+
+/// The toolchain for `env`. `found_msvc` is what a search for Visual Studio
+/// found (compiler, archiver, variables), used only when an MSVC target
+/// names no compiler of its own.
+pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> Toolchain {
+    let mut compiler = words(env.var("CXX"));
+    let mut command_env = Vec::new();
+    let mut found_archiver = None;
+    if compiler.is_empty() {
+        if env.targets_msvc() {
+            compiler.push("cl.exe".to_string());
+            if env.plain("VCINSTALLDIR").is_none() {
+                if let Some((cl, lib, vars)) = found_msvc() {
+                    compiler[0] = cl;
+                    found_archiver = Some(lib);
+                    command_env = vars;
+                }
+            }
+        } else {
+            compiler.push("c++".to_string());
+        }
+    }
+    let name = tool_name(&compiler);
+    let syntax = if name == "cl" || name.starts_with("clang-cl") { Syntax::Msvc } else { Syntax::Gnu };
+
+    let mut flags = Vec::new();
+    match syntax {
+        Syntax::Gnu => {
+            push_all(&mut flags, &GNU_FLAGS);
+            if !env.targets_windows() {
+                push_all(&mut flags, &GNU_ELF_FLAGS);
+            }
+        }
+        Syntax::Msvc => {
+            push_all(&mut flags, &MSVC_FLAGS);
+            let features = env.plain("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
+            let crt_static = split_on(&features, b',').contains(&"crt-static".to_string());
+            flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
+        }
+    }
+    flags.extend(words(env.var("CXXFLAGS")));
+
+    let mut archiver = words(env.var("AR"));
+    if archiver.is_empty() {
+        archiver.push(match found_archiver {
+            Some(lib) => lib,
+            None => default_archiver(&compiler, env.targets_msvc()),
+        });
+    }
+    let archiver_name = tool_name(&archiver);
+    let archiver_syntax = if archiver_name == "lib" || archiver_name == "llvm-lib" { Syntax::Msvc } else { Syntax::Gnu };
+
+    let runtime = match env.var("CXXSTDLIB") {
+        Some(name) => words(Some(name)).pop(),
+        None => default_runtime(&env.target),
+    };
+    let library_file = if env.targets_msvc() { "vexa_engine.lib" } else { "libvexa_engine.a" };
+    Toolchain { compiler, syntax, flags, archiver, archiver_syntax, runtime, command_env, library_file: library_file.to_string() }
+}
+
+/// The words of a variable's value, split on any whitespace.
+pub fn words(value: Option<String>) -> Vec<String> {
+    let mut words = Vec::new();
+    if let Some(value) = value {
+        let mut start = 0;
+        for (i, byte) in value.bytes().enumerate() {
+            if byte.is_ascii_whitespace() {
+                if i > start {
+                    words.push(value[start..i].to_string());
+                }
+                start = i + 1;
+            }
+        }
+        if value.len() > start {
+            words.push(value[start..].to_string());
+        }
+    }
+    words
+}
+
+fn push_all(list: &mut Vec<String>, items: &[&str]) {
+    for item in items {
+        list.push(item.to_string());
+    }
+}
+
+/// The compiler's own name: the last word that is not an option (so a
+/// wrapper in front, `ccache g++` or `env g++`, is skipped), without its
+/// folder and `.exe`, in lower case.
+pub fn tool_name(command: &[String]) -> String {
+    let mut name = "";
+    for word in command {
+        if !word.starts_with('-') && !has(word, "=") {
+            name = word;
+        }
+    }
+    let mut base = name;
+    for (i, byte) in name.bytes().enumerate() {
+        if byte == b'/' || byte == b'\\' {
+            base = &name[i + 1..];
+        }
+    }
+    let lower = base.to_ascii_lowercase();
+    match lower.strip_suffix(".exe") {
+        Some(stem) => stem.to_string(),
+        None => lower,
+    }
+}
+
+/// On MSVC targets `llvm-lib` beside clang-cl and `lib.exe` beside any other
+/// compiler; elsewhere `ar`, prefixed like a cross compiler
+/// (`x86_64-w64-mingw32-g++` has `x86_64-w64-mingw32-ar`).
+fn default_archiver(compiler: &[String], msvc: bool) -> String {
+    let name = tool_name(compiler);
+    if msvc {
+        return if name.starts_with("clang-cl") { "llvm-lib" } else { "lib.exe" }.to_string();
+    }
+    for suffix in ["-g++", "-c++"] {
+        if let Some(prefix) = name.strip_suffix(suffix) {
+            return format!("{}-ar", prefix);
+        }
+    }
+    "ar".to_string()
+}
+
+/// libc++ on Apple and the BSDs that ship it, nothing on MSVC (the compiler
+/// names its runtime in the objects), libstdc++ elsewhere.
+pub fn default_runtime(target: &str) -> Option<String> {
+    if has(target, "-msvc") {
+        None
+    } else if has(target, "-apple-") || has(target, "freebsd") || has(target, "openbsd") {
+        Some("c++".to_string())
+    } else {
+        Some("stdc++".to_string())
+    }
+}
+
+/// The whole command line compiling `source` into `object`.
+pub fn compile_command(toolchain: &Toolchain, includes: &[String], source: &str, object: &str) -> Vec<String> {
+    let mut command = toolchain.compiler.clone();
+    for flag in &toolchain.flags {
+        command.push(flag.clone());
+    }
+    for include in includes {
+        command.push(format!("{}{}", if toolchain.syntax == Syntax::Msvc { "/I" } else { "-I" }, include));
+    }
+    match toolchain.syntax {
+        Syntax::Gnu => {
+            push_all(&mut command, &["-c", source, "-o", object]);
+        }
+        Syntax::Msvc => {
+            push_all(&mut command, &["/c", source]);
+            command.push(format!("/Fo{}", object));
+        }
+    }
+    command
+}
+
+/// The whole command line archiving `objects` into `library`.
+pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String]) -> Vec<String> {
+    let mut command = toolchain.archiver.clone();
+    if toolchain.archiver_syntax == Syntax::Msvc {
+        command.push("/nologo".to_string());
+        command.push(format!("/OUT:{}", library));
+    } else {
+        command.push("crs".to_string());
+        command.push(library.to_string());
+    }
+    for object in objects {
+        command.push(object.clone());
+    }
+    command
+}
+
+/// The object file name for unit `name`.
+pub fn object_file(toolchain: &Toolchain, name: &str) -> String {
+    format!("{}.{}", name, if toolchain.syntax == Syntax::Msvc { "obj" } else { "o" })
+}
+
+// Plain byte loops for the few text operations this script needs: std's
+// generic pattern searchers would be compiled into every clean build.
+
+/// Whether `part` occurs in `text`.
+pub fn has(text: &str, part: &str) -> bool {
+    let (text, part) = (text.as_bytes(), part.as_bytes());
+    let mut start = 0;
+    while start + part.len() <= text.len() {
+        if &text[start..start + part.len()] == part {
+            return true;
+        }
+        start += 1;
+    }
+    false
+}
+
+/// The pieces of `text` between the bytes `separator` (an ASCII character).
+pub fn split_on(text: &str, separator: u8) -> Vec<String> {
+    let mut pieces = Vec::new();
+    let mut start = 0;
+    for (i, byte) in text.bytes().enumerate() {
+        if byte == separator {
+            pieces.push(text[start..i].to_string());
+            start = i + 1;
+        }
+    }
+    pieces.push(text[start..].to_string());
+    pieces
+}
+
+/// `text` with the ASCII character `from` replaced by `to`.
+pub fn with_byte_replaced(text: &str, from: u8, to: u8) -> String {
+    let mut bytes = text.as_bytes().to_vec();
+    for byte in bytes.iter_mut() {
+        if *byte == from {
+            *byte = to;
+        }
+    }
+    String::from_utf8(bytes).expect("an ASCII character replaced by another")
+}

@@ -1,0 +1,40 @@
+//! Compiles the engine, its Rust source-text front end (`engine/src/text`)
+//! and the tool's C++ (`engine/tools`) into the static library the tool's
+//! `main` calls, with the proc-macro's own build logic (`build/` at the
+//! repository's root).
+
+#[path = "../../build/engine.rs"]
+mod engine;
+#[path = "../../build/jobserver.rs"]
+mod jobserver;
+#[path = "../../build/toolchain.rs"]
+mod toolchain;
+#[cfg(windows)]
+#[path = "../../build/visual_studio.rs"]
+mod visual_studio;
+
+/// The tool's sources in `engine/tools`, each its own translation unit
+/// (their file-scope names need not differ); its CMake main is left out.
+const TOOL_SOURCES: [&str; 5] = [
+    "vexa_expand.cpp",
+    "vexa_expand_declared.cpp",
+    "vexa_expand_help.cpp",
+    "vexa_expand_layout.cpp",
+    "vexa_expand_rustfmt.cpp",
+];
+
+fn main() {
+    let manifest_dir = std::env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
+    let root = format!("{}/../..", manifest_dir);
+    println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed={}/build", root);
+    println!("cargo:rerun-if-changed={}/engine/tools", root);
+    let mut folders = engine::ENGINE_FOLDERS.to_vec();
+    folders.push("text");
+    let (sources, includes) = engine::engine_sources(&root, &folders);
+    let mut tool = Vec::new();
+    for name in TOOL_SOURCES {
+        tool.push(format!("{}/engine/tools/{}", root, name));
+    }
+    engine::Build::from_env().library(&sources, &tool, &includes);
+}
