@@ -224,7 +224,7 @@ void check_answer(const Request& request, const vexa_result& answer, Entry entry
 int expand_checked(const Request& request, const Inspect& inspect, bool only_text) {
     vexa_result text;
     std::memset(&text, 0xA5, sizeof text);  // each entry must fill every field
-    vexa_expand_text(request.derive, request.tokens, request.count, request.arena, request.arena_len, &text);
+    vexa_expand_text(request.derive, request.tokens, request.count, request.arena, request.arena_len, nullptr, &text);
     check_answer(request, text, Entry::Text);
     if (!only_text) {
         vexa_result ops;

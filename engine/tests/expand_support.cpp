@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "parser_test_support.h"
+
 namespace vexa::testing {
 
 namespace {
@@ -150,7 +152,7 @@ namespace {
 void check_text_form(size_t derive, const LexedSource& lexed, Expansion& plain) {
     vexa_result answer;
     vexa_expand_text(derive, lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size(),
-                     &answer);
+                     nullptr, &answer);
     std::string tokens;
     if (answer.status == VEXA_EXPANDED)
         tokens = render(std::vector<vexa_op>(answer.ops, answer.ops + answer.op_count), lexed);
@@ -161,7 +163,7 @@ void check_text_form(size_t derive, const LexedSource& lexed, Expansion& plain) 
 
 }  // namespace
 
-Expansion expand(std::string_view derive, std::string_view source) {
+Expansion expand(std::string_view derive, std::string_view source, Fragments fragments) {
     Expansion result;
     LexedSource lexed;
     LexError error;
@@ -169,6 +171,7 @@ Expansion expand(std::string_view derive, std::string_view source) {
         result.message = error.message;
         return result;
     }
+    if (fragments == Fragments::Invisible) make_fragments_invisible(lexed);
     size_t index = 0;
     while (index < vexa_derive_count() && derive != vexa_derive_name(index)) ++index;
     if (index == vexa_derive_count()) throw std::runtime_error("no such derive");

@@ -93,7 +93,7 @@ Answer run_derive(size_t derive, const LexedSource& lexed, Rendered rendered) {
     vexa_result ops, text;
     vexa_expand(derive, lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size(), &ops);
     vexa_expand_text(derive, lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size(),
-                     &text);
+                     nullptr, &text);
     Answer answer;
     answer.status = ops.status;
     if (ops.status == VEXA_EXPANDED && (rendered.of(derive) || is_compile_error(ops))) {

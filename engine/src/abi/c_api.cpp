@@ -105,7 +105,8 @@ void publish(vexa_result* result, const vexa::Outcome& outcome) noexcept {
 // Should anything still escape the handlers below, noexcept turns it into a
 // clean termination instead of an unwind into the caller's frames.
 void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count, const char* arena,
-                    size_t arena_len, vexa_result* result, bool as_text) noexcept {
+                    size_t arena_len, const vexa_identifier_rules* rules, vexa_result* result,
+                    bool as_text) noexcept {
     *result = vexa_result{};
     if (derive >= kRegistrySize) return fail_with(result, nullptr, kUnknownDerive);
     vexa::Outcome* outcome = nullptr;
@@ -114,7 +115,7 @@ void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count,
         result->owner = outcome;
         vexa::Input input(tokens, token_count, arena, arena_len);
         vexa::TextForm text_form(as_text);
-        vexa::run_derive(derive, input, *outcome);
+        vexa::run_derive(derive, input, rules, *outcome);
         publish(result, *outcome);
     } catch (const std::bad_alloc&) {
         fail_out_of_memory(result, outcome, derive);
@@ -135,12 +136,13 @@ extern "C" const char* vexa_derive_name(size_t derive) {
 
 extern "C" void vexa_expand(size_t derive, const vexa_token* tokens, size_t token_count,
                             const char* arena, size_t arena_len, vexa_result* result) {
-    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, false);
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, nullptr, result, false);
 }
 
 extern "C" void vexa_expand_text(size_t derive, const vexa_token* tokens, size_t token_count,
-                                 const char* arena, size_t arena_len, vexa_result* result) {
-    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, true);
+                                 const char* arena, size_t arena_len,
+                                 const vexa_identifier_rules* rules, vexa_result* result) {
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, rules, result, true);
 }
 
 extern "C" void vexa_release(vexa_result* result) {

@@ -11,6 +11,7 @@ struct DeriveInput {
     const Input& tokens;
     const Item& item;
     TextStore& texts;
+    const vexa_identifier_rules* identifier_rules;  // the compiler's, or null for the engine's
 };
 
 }  // namespace vexa

@@ -46,7 +46,8 @@ void append_compile_error(TokenStream& out, const ParseMessage& message, TextSto
 
 }  // namespace
 
-void run_derive(size_t derive, const Input& input, Outcome& outcome) {
+void run_derive(size_t derive, const Input& input, const vexa_identifier_rules* identifier_rules,
+                Outcome& outcome) {
     ParseOutcome parsed = parse_item(input);
     if (!parsed.ok) {
         for (const ParseMessage& message : parsed.errors)
@@ -54,7 +55,7 @@ void run_derive(size_t derive, const Input& input, Outcome& outcome) {
         return;
     }
     try {
-        DeriveInput derive_input{input, parsed.item, outcome.texts};
+        DeriveInput derive_input{input, parsed.item, outcome.texts, identifier_rules};
         outcome.output = kRegistry[derive].expand(derive_input);
     } catch (Abort& abort) {
         outcome.status = VEXA_ABORTED;

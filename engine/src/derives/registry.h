@@ -32,6 +32,8 @@ struct Outcome {
 
 // Parses the input as one item and runs derive number `derive` on it. A
 // parse failure becomes compile-error tokens; a derive's refusal an abort.
-void run_derive(size_t derive, const Input& input, Outcome& outcome);
+// `identifier_rules` may be null (see vexa_expand_text).
+void run_derive(size_t derive, const Input& input, const vexa_identifier_rules* identifier_rules,
+                Outcome& outcome);
 
 }  // namespace vexa
