@@ -5,7 +5,7 @@
 #![deny(warnings, rust_2018_idioms, unused_qualifications, trivial_numeric_casts)]
 #![allow(uncommon_codepoints)]
 
-use vexa_derive::Zero;
+use vexa_derive::{Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Vexa, VexaCast, VexaOps, Zero};
 use vexa_traits as Ᲊ; // U+1C89, a letter since Unicode 16.0
 
 /// A stand-in for the trait library, found only through the helper
@@ -69,4 +69,99 @@ fn the_helper_attribute_is_read_in_every_form_of_its_path() {
     assert_eq!(ThroughPathInMeta::zero(), ThroughPathInMeta(42.0));
     assert_eq!(Raw::zero(), Raw(42.0));
     assert!(Raw(42.0).is_zero());
+}
+
+/// What the tests ask of an item that only `Unsigned` can derive.
+fn is_unsigned<T: vexa_traits::Unsigned>() -> bool {
+    true
+}
+
+pub trait Same {
+    type Assoc;
+}
+impl Same for f64 {
+    type Assoc = f64;
+}
+
+macro_rules! newtype_through_fragments {
+    ($name:ident, $vis:vis, $meta:meta, $inner:ty, $trait_path:path) => {
+        #[derive(
+            Zero, One, Vexa, VexaCast, VexaOps, Float, Signed, FromPrimitive, ToPrimitive,
+            Debug, Clone, Copy, PartialEq, PartialOrd,
+        )]
+        #[$meta]
+        $vis struct $name(<$inner as $trait_path>::Assoc);
+    };
+}
+newtype_through_fragments!(Assoc, pub(crate), repr(transparent), f64, Same);
+
+#[test]
+fn a_newtype_of_a_qualified_path_through_fragments() {
+    use vexa_traits::{Float, FromPrimitive, One};
+    assert_eq!(<Assoc as Ᲊ::Zero>::zero(), Assoc(0.0));
+    assert_eq!(Assoc(2.0) * Assoc::one(), Assoc(2.0));
+    assert_eq!(Assoc(9.0).sqrt(), Assoc(3.0));
+    assert_eq!(Assoc::from_i64(-4), Some(Assoc(-4.0)));
+}
+
+macro_rules! pointers_through_fragments {
+    ($any:lifetime, $forever:lifetime, $abi:literal, $ty:ty) => {
+        #[derive(Unsigned)]
+        #[allow(dead_code)]
+        struct Callback(for<$any> fn(&$any $ty) -> &$any $ty);
+        #[derive(Unsigned)]
+        #[allow(dead_code)]
+        struct Erased(Box<dyn for<$any> Fn(&$any $ty) + Send + $forever>, &$forever $ty);
+        #[derive(Unsigned)]
+        #[allow(dead_code)]
+        struct Variadic(unsafe extern $abi fn($ty, args: ...) -> $ty);
+    };
+}
+pointers_through_fragments!('a, 'static, "C", u8);
+
+#[test]
+fn pointer_types_through_lifetime_and_literal_fragments() {
+    assert!(is_unsigned::<Callback>() && is_unsigned::<Erased>() && is_unsigned::<Variadic>());
+}
+
+pub trait Valued {
+    const VALUE: isize;
+}
+impl Valued for u8 {
+    const VALUE: isize = 40;
+}
+const fn same(x: isize) -> isize {
+    x
+}
+
+macro_rules! discriminants_through_fragments {
+    ($label:lifetime, $block:block, $trait_path:path, $function:path, $variant:path,
+     $pattern:pat, $expr:expr, $literal:literal) => {
+        #[derive(FromPrimitive, ToPrimitive, Debug, PartialEq)]
+        enum Through {
+            Label = $label: loop { break $label 10; },
+            Block = if true $block else { 0 },
+            Const = const $block + 2,
+            Qualified = <u8 as $trait_path>::VALUE,
+            TupleStruct = if let $variant(x) = Some(50) { x } else { 0 },
+            Call = $function(60),
+            Pattern = if let $pattern = $expr { 80 } else { 0 },
+            Literal = $literal,
+        }
+    };
+}
+discriminants_through_fragments!('l, { 20 }, Valued, same, Some, Some(_), Some(1), 90);
+
+#[test]
+fn discriminants_through_fragments_of_every_kind() {
+    use vexa_traits::{FromPrimitive, ToPrimitive};
+    let all = [
+        (Through::Label, 10), (Through::Block, 20), (Through::Const, 22), (Through::Qualified, 40),
+        (Through::TupleStruct, 50), (Through::Call, 60), (Through::Pattern, 80),
+        (Through::Literal, 90),
+    ];
+    for (variant, value) in all {
+        assert_eq!(variant.to_i64(), Some(value));
+        assert_eq!(Through::from_i64(value), Some(variant));
+    }
 }
