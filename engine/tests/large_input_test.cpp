@@ -127,7 +127,7 @@ std::vector<Answer> run_every_derive(const std::string& source, bool fragments =
             ADD_FAILURE() << "does not lex: " << error.message;
             return;
         }
-        if (fragments) testing::make_fragments_invisible(lexed);
+        if (fragments) make_fragments_invisible(lexed);
         for (size_t derive = 0; derive < vexa_derive_count(); ++derive)
             answers.push_back(run_derive(derive, lexed, rendered));
     });
