@@ -5,6 +5,7 @@
 #![deny(warnings, rust_2018_idioms, unused_qualifications, trivial_numeric_casts)]
 #![allow(uncommon_codepoints)]
 
+use std::marker::PhantomData;
 use vexa_derive::{Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Vexa, VexaCast, VexaOps, Zero};
 use vexa_traits as Ᲊ; // U+1C89, a letter since Unicode 16.0
 
@@ -71,8 +72,9 @@ fn the_helper_attribute_is_read_in_every_form_of_its_path() {
     assert!(Raw(42.0).is_zero());
 }
 
-/// What the tests ask of an item that only `Unsigned` can derive.
-fn is_unsigned<T: vexa_traits::Unsigned>() -> bool {
+/// Whether `T` derived `Unsigned`, the one derive that takes any item: it
+/// does not compile otherwise.
+fn is_unsigned<T: vexa_traits::Unsigned>(_: PhantomData<T>) -> bool {
     true
 }
 
@@ -121,7 +123,9 @@ pointers_through_fragments!('a, 'static, "C", u8);
 
 #[test]
 fn pointer_types_through_lifetime_and_literal_fragments() {
-    assert!(is_unsigned::<Callback>() && is_unsigned::<Erased>() && is_unsigned::<Variadic>());
+    assert!(is_unsigned(PhantomData::<Callback>));
+    assert!(is_unsigned(PhantomData::<Erased>));
+    assert!(is_unsigned(PhantomData::<Variadic>));
 }
 
 pub trait Valued {

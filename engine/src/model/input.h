@@ -45,9 +45,6 @@ public:
     bool is_joint(TokenIndex i) const { return tokens_[i].flag & VEXA_FLAG_JOINT; }
     Delimiter delimiter(TokenIndex i) const { return static_cast<Delimiter>(tokens_[i].flag); }
 
-    bool is_ident(TokenIndex i, std::string_view word) const {
-        return kind(i) == TokenKind::Ident && !is_raw(i) && text(i) == word;
-    }
     bool is_punct(TokenIndex i, char c) const {
         return kind(i) == TokenKind::Punct && text(i).size() == 1 && text(i)[0] == c;
     }

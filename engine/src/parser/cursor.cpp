@@ -71,9 +71,10 @@ bool Cursor::is_lone_at(TokenIndex i, char c) const {
     return true;
 }
 
+// Invisible groups count while each is the only tree inside the one around it.
 bool Cursor::is_lifetime_at(TokenIndex i) const {
     TokenIndex end = end_;
-    while (i < end && input_.is_open(i, Delimiter::None)) {  // each the whole of the one around it
+    while (i < end && input_.is_open(i, Delimiter::None)) {
         TokenIndex close = input_.close_of(i);
         if (i + 1 == close || input_.next_tree(i + 1) != close) {
             return i + 3 == close && input_.is_punct(i + 1, '\'') && input_.kind(i + 2) == TokenKind::Ident;

@@ -37,7 +37,7 @@ public:
     bool parse_whole_item();
 
 private:
-    // ---- the item: parser.cpp -------------------------------------------
+    // ---- the item: parser.cpp -----------------------------------------------
     bool item_body();
     bool struct_body();
     bool enum_body();
@@ -67,14 +67,14 @@ private:
     bool is_visibility_fragment() const;
     bool is_visibility_restriction() const;
 
-    // ---- attributes: attributes.cpp -------------------------------
+    // ---- attributes: attributes.cpp -----------------------------------------
     // Outer attributes; kept in `out` when given, checked and dropped if not.
     bool outer_attributes(std::vector<Attribute>* out);
     bool attribute(std::vector<Attribute>* out);
     bool attribute_content(Attribute& attribute);
     bool attribute_path(TokenRange& out);
 
-    // ---- generics: generics.cpp -----------------------------------
+    // ---- generics: generics.cpp ---------------------------------------------
     bool generic_params();  // `<...>` at the cursor
     // `<`, elements separated by `,` (a trailing one allowed), `>`.
     bool angle_list(Rule element);
@@ -93,7 +93,7 @@ private:
     bool lifetime_bounds();
     bool can_begin_bound() const;
 
-    // ---- types: types.cpp ----------------------------------------
+    // ---- types: types.cpp ---------------------------------------------------
     // A type; `allow_plus` admits `A + B` trait objects (rustc's Type as
     // against TypeNoBounds).
     bool parse_type(bool allow_plus);
@@ -112,7 +112,7 @@ private:
     bool can_begin_type() const;
     bool dyn_is_keyword() const;
 
-    // ---- paths and generic arguments: paths.cpp -------------------
+    // ---- paths and generic arguments: paths.cpp -----------------------------
     bool type_path();
     bool type_path_segment();
     bool more_type_path_segments();  // `::Segment` after a segment
@@ -126,7 +126,7 @@ private:
     bool const_arg();  // literal, `-literal`, `true`/`false` or a block
     bool path_segment_ident();
 
-    // ---- expressions: expressions.cpp -----------------------------
+    // ---- expressions: expressions.cpp ---------------------------------------
     bool parse_expr(unsigned flags);
     bool expr_with_precedence(int min_precedence, unsigned flags);
     bool prefix_expr(unsigned flags);
@@ -156,7 +156,7 @@ private:
     // The binary operator at the cursor, longest match; null if none.
     const BinaryOperator* binary_operator() const;
 
-    // ---- patterns: patterns.cpp -----------------------------------
+    // ---- patterns: patterns.cpp ---------------------------------------------
     bool pattern(bool top_alternatives);
     bool pattern_no_alternatives();
     bool pattern_primary();
