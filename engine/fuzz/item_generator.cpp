@@ -131,8 +131,6 @@ private:
 
     std::string attribute() {
         switch (pick(13)) {
-        case 11: return "#[" + fragment("path::to::attr") + "(" + token_soup() + ")]\n";
-        case 12: return "#[" + fragment("doc") + " = " + fragment("\"x\"") + "]\n";
         case 0: return "#[allow(dead_code)]\n";
         case 1: return "/// " + one_of(kDocTexts) + "\n";
         case 2: return "/** " + one_of(kDocTexts) + " */\n";
@@ -143,6 +141,8 @@ private:
         case 7: return "#[attr{" + token_soup() + "}]\n";
         case 8: return chance() ? "#[attr = 1]\n" : "#[doc = include_str!(\"x\")]\n";
         case 9: return "#[unsafe(no_mangle)]\n";
+        case 11: return "#[" + fragment("path::to::attr") + "(" + token_soup() + ")]\n";
+        case 12: return "#[" + fragment("doc") + " = " + fragment("\"x\"") + "]\n";
         default: return "#[cfg_attr(all(), derive(Clone), allow(unused))]\n";
         }
     }
@@ -237,13 +237,13 @@ private:
         Nested nested(*this);
         switch (pick(9)) {
         case 0: return one_of(kTraitPaths);
-        case 7: return chance() ? fragment(one_of(kTraitPaths)) : "?" + fragment("Sized");
-        case 8: return "for<" + fragment("'h" + std::to_string(nodes_)) + "> " + fn_sugar();
         case 1: return "Iterator<Item = " + type(true) + ">";
         case 2: return "AsRef<" + type(true) + ">";
         case 3: return fn_sugar();
         case 4: return "for<'h" + std::to_string(nodes_) + "> " + fn_sugar();
         case 5: return "(" + one_of(kTraitPaths) + ")";
+        case 7: return chance() ? fragment(one_of(kTraitPaths)) : "?" + fragment("Sized");
+        case 8: return "for<" + fragment("'h" + std::to_string(nodes_)) + "> " + fn_sugar();
         default: return "Into<" + type(true) + ">";
         }
     }
@@ -301,16 +301,6 @@ private:
         Nested nested(*this);
         switch (pick(19)) {
         case 0: return leaf_type();
-        case 14: return fragment(type(true));
-        case 15: return "<" + type(true) + " as " + fragment(one_of(kTraitPaths)) + ">::Assoc";
-        case 16: return fragment(chance() ? "m" : "path::m") + "!(" + token_soup() + ")";
-        // Trait objects without `dyn` that begin with a lifetime or a `$path`.
-        case 17:
-            if (allow_plus) return lifetime() + " + " + bounds(true);
-            return leaf_type();
-        case 18:
-            if (allow_plus) return fragment(one_of(kTraitPaths)) + " + " + bounds(true);
-            return fragment(one_of(kTraitPaths));
         case 1: return generic_path();
         case 2: {
             std::string inner = type(false);
@@ -327,6 +317,16 @@ private:
         case 10: return "<" + type(true) + " as " + one_of(kTraitPaths) + ">::Assoc";
         case 11: return "<" + type(true) + ">::Assoc";
         case 12: return chance() ? "m!(" + token_soup() + ")" : "path::m![" + token_soup() + "]";
+        case 14: return fragment(type(true));
+        case 15: return "<" + type(true) + " as " + fragment(one_of(kTraitPaths)) + ">::Assoc";
+        case 16: return fragment(chance() ? "m" : "path::m") + "!(" + token_soup() + ")";
+        // Trait objects without `dyn` that begin with a lifetime or a `$path`.
+        case 17:
+            if (allow_plus) return lifetime() + " + " + bounds(true);
+            return leaf_type();
+        case 18:
+            if (allow_plus) return fragment(one_of(kTraitPaths)) + " + " + bounds(true);
+            return fragment(one_of(kTraitPaths));
         default: return "Box<dyn " + bounds(true) + ">";
         }
     }
@@ -404,15 +404,6 @@ private:
         Nested nested(*this);
         switch (pick(28)) {
         case 0: return leaf_expression();
-        case 22: return fragment(expression());
-        case 23: return chance() ? "-" + fragment(one_of(kIntegers)) : fragment("f") + "(" + expression() + ")";
-        case 24:
-            return "if (" + expression() + ") " + fragment("{ " + expression() + " }") + " else " + fragment("{ 0 }");
-        case 25: return (chance() ? "unsafe " : "const ") + fragment("{ " + expression() + " }");
-        case 26: return "(" + fragment("'l") + ": loop { break " + fragment("'l") + " " + expression() + "; })";
-        case 27:
-            return chance() ? "if let " + fragment("Some") + "(x) = (" + expression() + ") { x } else { 0 }"
-                            : "if let " + fragment("Some(x)") + " = (" + expression() + ") { x } else { 0 }";
         case 1: return "(" + expression() + " " + one_of(kBinaryOps) + " " + expression() + ")";
         case 2: return std::string(chance() ? "- " : "! ") + expression();
         case 3: return "(" + expression() + " as " + one_of(kPrimitives) + ")";
@@ -434,6 +425,15 @@ private:
         case 18: return chance() ? "m!(" + token_soup() + ")" : "m! { " + token_soup() + " }";
         case 19: return "P { x: " + expression() + ", y: 2 }";
         case 20: return chance() ? "const { " + expression() + " }" : "unsafe { " + expression() + " }";
+        case 22: return fragment(expression());
+        case 23: return chance() ? "-" + fragment(one_of(kIntegers)) : fragment("f") + "(" + expression() + ")";
+        case 24:
+            return "if (" + expression() + ") " + fragment("{ " + expression() + " }") + " else " + fragment("{ 0 }");
+        case 25: return (chance() ? "unsafe " : "const ") + fragment("{ " + expression() + " }");
+        case 26: return "(" + fragment("'l") + ": loop { break " + fragment("'l") + " " + expression() + "; })";
+        case 27:
+            return chance() ? "if let " + fragment("Some") + "(x) = (" + expression() + ") { x } else { 0 }"
+                            : "if let " + fragment("Some(x)") + " = (" + expression() + ") { x } else { 0 }";
         default: return chance() ? "\"ab\".len()" : "(0.." + expression() + ")";
         }
     }
