@@ -378,7 +378,7 @@ private:
             s += i ? ", " : "";
             switch (pick(3)) {
             case 0: s += type(true); break;
-            case 1: s += "arg" + std::to_string(i) + ": " + type(true); break;
+            case 1: s += maybe_fragment("arg" + std::to_string(i)) + ": " + type(true); break;
             default: s += "_: " + type(true); break;
             }
         }

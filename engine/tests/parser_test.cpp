@@ -401,7 +401,8 @@ TEST(ParseItem, MacroFragmentsInEveryPosition) {
         "enum E { A = while $(c) $({}) }",
         "struct S([u8; $({ 1 })], T<$({ 2 })>);",
         // `$literal`, `$expr`, `$ty`, `$pat`
-        "struct S(extern $(\"C\") fn(), T<$(3), -$(4)>, [u8; $(N) * $(2)], <$(T)>::X);",
+        "struct S(extern $(\"C\") fn($(x): u8, $(_): u8, $(rest): ...), T<$(3), -$(4)>, [u8; $(N) * $(2)]);",
+        "struct S(<$(T)>::X, fn($(u8), $(Vec<u8>)));",
         "struct S<T = $(u8), const N: usize = $(3)>(Vec<$(T)>, fn($(u8)) -> $(u8));",
         "enum E { A = match $(x) { _ => 1 }, B = for $(x) in $(0..3) {}, C = $(1)..=$(2) }",
         "enum E { A = if let $(Some(_)) | $(None) = $(o) { 1 } else { 2 } }",

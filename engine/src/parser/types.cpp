@@ -102,9 +102,14 @@ bool Grammar::fn_pointer_type() {
     return parse_type(false);
 }
 
+// `T`, `name: T`, `_: T`, or `$pat: T`; a C variadic `...` in place of `T`.
 bool Grammar::fn_pointer_param() {
     if (!outer_attributes(nullptr)) return false;
-    if ((is_name() || is_word(Keyword::Underscore)) && is_lone_at(pos() + 1, ':')) bump(2);
+    bool may_name = is_name() || is_word(Keyword::Underscore) || is_group(Delimiter::None);
+    if (may_name && is_lone_at(input_.next_tree(pos()), ':')) {
+        skip_tree();
+        bump();
+    }
     if (is_op("...")) {  // C variadic, named or not
         bump(3);
         return true;
