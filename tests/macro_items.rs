@@ -8,6 +8,7 @@
 use std::marker::PhantomData;
 use vexa_derive::{Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Vexa, VexaCast, VexaOps, Zero};
 use vexa_traits as Ᲊ; // U+1C89, a letter since Unicode 16.0
+use vexa_traits as a・; // U+30FB continues an identifier since Unicode 15.1
 
 /// A stand-in for the trait library, found only through the helper
 /// attribute: what derives from it proves that the attribute was read.
@@ -30,9 +31,14 @@ mod marked {
 #[vexa_traits = "\u{1c89}"]
 struct Tje(f64);
 
+#[derive(Zero, Debug, PartialEq)]
+#[vexa_traits = "a\u{30fb}"]
+struct Dotted(f64);
+
 #[test]
 fn an_identifier_of_this_compilers_unicode_names_the_trait_library() {
     assert_eq!(<Tje as Ᲊ::Zero>::zero(), Tje(0.0));
+    assert_eq!(<Dotted as a・::Zero>::zero(), Dotted(0.0));
 }
 
 macro_rules! helper_as_path {

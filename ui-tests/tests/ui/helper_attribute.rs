@@ -20,6 +20,10 @@ struct Path(f64);
 #[vexa_traits = "a\u{2427}"]
 struct AssignedSinceUnicode16;
 
+#[derive(Unsigned)]
+#[vexa_traits = "a\u{1cc00}"]
+struct AlsoAssignedSinceUnicode16;
+
 #[derive(ToPrimitive)]
 #[vexa_traits = 1]
 struct AttributeBeforeShape {
