@@ -4,7 +4,7 @@
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::fmt::Write;
-use std::os::raw::{c_int, c_void};
+use std::os::raw::{c_char, c_int, c_void};
 use std::str::FromStr;
 
 const TOKEN_IDENT: u8 = 0;
@@ -57,17 +57,24 @@ struct ExpandResult {
     owner: *mut c_void,
 }
 
+#[repr(C)]
+struct IdentifierRules {
+    is_identifier: extern "C" fn(*const c_char, usize) -> c_int,
+    debug_form: extern "C" fn(*const c_char, usize, *mut c_char, usize) -> usize,
+}
+
 extern "C" {
     #[cfg(test)]
     fn vexa_derive_count() -> usize;
     #[cfg(test)]
-    fn vexa_derive_name(derive: usize) -> *const std::os::raw::c_char;
+    fn vexa_derive_name(derive: usize) -> *const c_char;
     fn vexa_expand_text(
         derive: usize,
         tokens: *const Token,
         token_count: usize,
         arena: *const u8,
         arena_len: usize,
+        rules: *const IdentifierRules,
         result: *mut ExpandResult,
     );
     fn vexa_release(result: *mut ExpandResult);
@@ -239,6 +246,7 @@ impl Answer {
                 flat.tokens.len(),
                 flat.arena.as_ptr(),
                 flat.arena.len(),
+                &COMPILER_RULES,
                 &mut answer.result,
             );
         }
@@ -274,6 +282,48 @@ impl Drop for Answer {
         // SAFETY: `result` was filled by vexa_expand_text and is released once.
         unsafe { vexa_release(&mut self.result) };
     }
+}
+
+/// What an identifier is, as the compiler running this derive says: the
+/// engine asks about the helper attribute's string when it is not all ASCII
+/// (Rust versions differ in their Unicode), and for its debug form if refused.
+static COMPILER_RULES: IdentifierRules = IdentifierRules {
+    is_identifier: compiler_is_identifier,
+    debug_form: compiler_debug_form,
+};
+
+/// `Ident::new` takes exactly the identifiers and keywords of this compiler
+/// and panics on anything else; the panic stays on this side.
+extern "C" fn compiler_is_identifier(text: *const c_char, len: usize) -> c_int {
+    let accepted = match engine_text(text, len) {
+        Some(text) => std::panic::catch_unwind(|| Ident::new(text, Span::call_site())).is_ok(),
+        None => false,
+    };
+    c_int::from(accepted)
+}
+
+/// The standard library's `{:?}` of the text, as this toolchain prints it.
+extern "C" fn compiler_debug_form(text: *const c_char, len: usize, out: *mut c_char, capacity: usize) -> usize {
+    let debug = format!("{:?}", engine_text(text, len).unwrap_or(""));
+    if debug.len() <= capacity && !out.is_null() {
+        // SAFETY: the engine lends `capacity` writable bytes at `out`.
+        unsafe { std::ptr::copy_nonoverlapping(debug.as_ptr(), out as *mut u8, debug.len()) };
+    }
+    debug.len()
+}
+
+/// A text the engine lends for the length of one call; the engine's texts
+/// are UTF-8.
+fn engine_text<'a>(text: *const c_char, len: usize) -> Option<&'a str> {
+    if len == 0 {
+        return Some("");
+    }
+    if text.is_null() {
+        return None;
+    }
+    // SAFETY: the engine passes `len` readable bytes at `text`.
+    let bytes = unsafe { std::slice::from_raw_parts(text as *const u8, len) };
+    std::str::from_utf8(bytes).ok()
 }
 
 fn op_text(op: &Op) -> &str {

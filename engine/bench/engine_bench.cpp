@@ -125,6 +125,12 @@ void register_growth() {
 
 using ExpandEntry = void (*)(size_t, const vexa_token*, size_t, const char*, size_t, vexa_result*);
 
+// vexa_expand_text without identifier rules: the engine's own tables.
+void expand_text(size_t derive, const vexa_token* tokens, size_t count, const char* arena, size_t arena_len,
+                 vexa_result* result) {
+    vexa_expand_text(derive, tokens, count, arena, arena_len, nullptr, result);
+}
+
 // The whole user crate, through `entry`: vexa_expand, or vexa_expand_text
 // as the shim calls it.
 void register_mix(const char* path) {
@@ -135,7 +141,7 @@ void register_mix(const char* path) {
             tokens += expand_once(d, item.tokens);
             ++invocations;
         }
-    const std::pair<const char*, ExpandEntry> entries[] = {{"ops", vexa_expand}, {"text", vexa_expand_text}};
+    const std::pair<const char*, ExpandEntry> entries[] = {{"ops", vexa_expand}, {"text", expand_text}};
     for (const auto& [form, entry] : entries) {
         std::string label = "mix/" + std::to_string(items->size()) + "_items/" + form;
         benchmark::RegisterBenchmark(label.c_str(), [items, entry = entry, tokens, invocations](benchmark::State& state) {

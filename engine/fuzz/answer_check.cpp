@@ -221,10 +221,28 @@ void check_answer(const Request& request, const vexa_result& answer, Entry entry
         finding("malformed records accepted");
 }
 
+namespace {
+
+// The engine's own identifier rules handed to it as a caller's: the answer
+// must be the one vexa_expand gives without them, so the path through the
+// callbacks (the second, larger buffer of a debug form included) is fuzzed.
+int tables_is_identifier(const char* text, size_t len) { return is_identifier({text, len}); }
+
+size_t tables_debug_form(const char* text, size_t len, char* out, size_t capacity) {
+    std::string form = debug_string({text, len});
+    if (form.size() <= capacity) std::memcpy(out, form.data(), form.size());
+    return form.size();
+}
+
+const vexa_identifier_rules kTablesAsRules{tables_is_identifier, tables_debug_form};
+
+}  // namespace
+
 int expand_checked(const Request& request, const Inspect& inspect, bool only_text) {
     vexa_result text;
     std::memset(&text, 0xA5, sizeof text);  // each entry must fill every field
-    vexa_expand_text(request.derive, request.tokens, request.count, request.arena, request.arena_len, &text);
+    vexa_expand_text(request.derive, request.tokens, request.count, request.arena, request.arena_len,
+                     &kTablesAsRules, &text);
     check_answer(request, text, Entry::Text);
     if (!only_text) {
         vexa_result ops;

@@ -3,7 +3,9 @@
 // consistently: it expands or refuses exactly as the item's shape and helper
 // attribute say, a newtype's INNER comes back as copies of the field's type
 // records, and `Unsigned` never fails on it. The same holds when parts of
-// the item arrive as macro fragments, in invisible groups.
+// the item arrive as macro fragments, in invisible groups: the generator
+// writes them `$( ... )` in every position macro_rules can fill, and all of
+// a field type, all of each attribute, or the whole item may come as one.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "derives/registry.h"
 #include "item_generator.h"
 #include "parser/parser.h"
+#include "text/fragments.h"
 #include "text/lexer.h"
 
 namespace vexa::fuzzing {
@@ -32,6 +35,7 @@ LexedSource lexed(const std::string& source) {
     if (!lex(source, out, error))
         item_finding("does not lex (" + std::to_string(error.location.line) + ":" +
                      std::to_string(error.location.column) + "): " + error.message + "\n--- text ---\n" + source);
+    make_fragments_invisible(out);
     return out;
 }
 

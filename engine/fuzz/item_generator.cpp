@@ -29,7 +29,8 @@ const char* const kTraitPaths[] = {"Clone",   "Copy",  "core::fmt::Debug", "::st
                                    "Default", "Send",  "Sync",             "r#Trait",
                                    "self::Tr", "Sized"};
 const char* const kVisibilities[] = {"",           "pub ",          "pub(crate) ",    "pub(self) ",
-                                     "pub(super) ", "pub(in crate::a) ", "pub(in self) ", "pub ( crate ) "};
+                                     "pub(super) ", "pub(in crate::a) ", "pub(in self) ", "pub ( crate ) ",
+                                     "$(pub) ",     "$() ",          "$(pub(crate)) ", "pub(in $(crate::a)) "};
 const char* const kDocTexts[] = {"doc", "A *doc* with `code`", "", " leading", "quote \" and \\ backslash",
                                  "unicode é ∑"};
 const char* const kIntegers[] = {"0", "1", "42", "0x1F", "0o17", "0b1010", "1_000", "7u8", "255_i64"};
@@ -40,6 +41,8 @@ const char* const kTokenSoup[] = {"a", "r#b", "::", "=", "2", "\"s\"", "-", "=>"
                                   "1.5e3", "b'x'", "'c'", "r#\"raw\"#", "br\"x\"", "c\"x\"", "?", "~", ";",
                                   "'lt", "self", "..="};
 
+// The helper attribute's path as written, raw, or from `$path` fragments.
+const char* const kHelperPaths[] = {"vexa_traits", "r#vexa_traits", "$(vexa_traits)", "$($(r#vexa_traits))"};
 const char* const kValidHelpers[] = {"\"numeric\"",      "r\"numeric\"",    "r#\"numeric\"#", "\"v\\u{61}lue\"",
                                      "\"\\x76alue\"",  "\"_x\"",      "\"Größe\"",  "\"self\""};
 const char* const kInvalidHelpers[] = {"",       "(numeric)",     "= 1",     "= \"a::b\"", "= \"\"",
@@ -90,6 +93,10 @@ private:
         return options[pick(N)];
     }
     bool exhausted() const { return depth_ >= kMaxDepth || nodes_ >= kMaxNodes; }
+    // Written `$( ... )`, which fuzz_items makes the invisible group of a
+    // macro fragment.
+    static std::string fragment(const std::string& text) { return "$(" + text + ")"; }
+    std::string maybe_fragment(const std::string& text) { return pick(6) == 0 ? fragment(text) : text; }
 
     struct Nested {
         explicit Nested(Generator& g) : g_(g) {
@@ -109,19 +116,21 @@ private:
     // ---- attributes ------------------------------------------------------
     std::string item_attribute(Helper& helper) {
         switch (pick(4)) {
-        case 1:
+        case 1: {
             if (helper == Helper::None) helper = Helper::Valid;
-            return "#[vexa_traits = " + one_of(kValidHelpers) + "]\n";
+            std::string meta = one_of(kHelperPaths) + " = " + maybe_fragment(one_of(kValidHelpers));
+            return "#[" + maybe_fragment(meta) + "]\n";
+        }
         case 2:
             if (helper == Helper::None) helper = Helper::Invalid;
-            return "#[vexa_traits " + one_of(kInvalidHelpers) + "]\n";
+            return "#[" + one_of(kHelperPaths) + " " + one_of(kInvalidHelpers) + "]\n";
         default:
             return attribute();
         }
     }
 
     std::string attribute() {
-        switch (pick(11)) {
+        switch (pick(13)) {
         case 0: return "#[allow(dead_code)]\n";
         case 1: return "/// " + one_of(kDocTexts) + "\n";
         case 2: return "/** " + one_of(kDocTexts) + " */\n";
@@ -132,6 +141,8 @@ private:
         case 7: return "#[attr{" + token_soup() + "}]\n";
         case 8: return chance() ? "#[attr = 1]\n" : "#[doc = include_str!(\"x\")]\n";
         case 9: return "#[unsafe(no_mangle)]\n";
+        case 11: return "#[" + fragment("path::to::attr") + "(" + token_soup() + ")]\n";
+        case 12: return "#[" + fragment("doc") + " = " + fragment("\"x\"") + "]\n";
         default: return "#[cfg_attr(all(), derive(Clone), allow(unused))]\n";
         }
     }
@@ -155,8 +166,8 @@ private:
 
     // ---- lifetimes -------------------------------------------------------
     std::string lifetime() {
-        if (lifetimes_.empty() || pick(4) == 0) return "'static";
-        return lifetimes_[pick(lifetimes_.size())];
+        if (lifetimes_.empty() || pick(4) == 0) return maybe_fragment("'static");
+        return maybe_fragment(lifetimes_[pick(lifetimes_.size())]);
     }
 
     // ---- generics and where clauses --------------------------------------
@@ -166,9 +177,9 @@ private:
         std::vector<std::string> params;
         size_t lifetimes = pick(3);
         for (size_t i = 0; i < lifetimes; ++i) {
-            std::string p = kLifetimes[i];
+            std::string p = maybe_fragment(kLifetimes[i]);
             if (i > 0 && chance()) {
-                p += ": " + lifetimes_[0];
+                p += ": " + maybe_fragment(lifetimes_[0]);
                 if (i > 1 && chance()) p += " + " + lifetimes_[1];
             }
             lifetimes_.push_back(kLifetimes[i]);
@@ -194,7 +205,7 @@ private:
         std::string s = name;
         if (chance()) s += ": " + bounds(true);
         type_params_.push_back(name);
-        if (with_default) s += " = " + type(true);
+        if (with_default) s += " = " + maybe_fragment(type(true));
         return s;
     }
 
@@ -209,7 +220,7 @@ private:
         case 3: return s + " = " + (chance() ? "true" : "{ !false }");
         case 4: return s + " = 'x'";
         case 2: return s + (chance() ? " = -1" : " = { 1 + 2 }");
-        default: return s + " = " + (chance() ? one_of(kIntegers) : "{ " + expression() + " }");
+        default: return s + " = " + (chance() ? maybe_fragment(one_of(kIntegers)) : "{ " + expression() + " }");
         }
     }
 
@@ -224,13 +235,15 @@ private:
     std::string bound() {
         if (exhausted()) return one_of(kTraitPaths);
         Nested nested(*this);
-        switch (pick(7)) {
+        switch (pick(9)) {
         case 0: return one_of(kTraitPaths);
         case 1: return "Iterator<Item = " + type(true) + ">";
         case 2: return "AsRef<" + type(true) + ">";
         case 3: return fn_sugar();
         case 4: return "for<'h" + std::to_string(nodes_) + "> " + fn_sugar();
         case 5: return "(" + one_of(kTraitPaths) + ")";
+        case 7: return chance() ? fragment(one_of(kTraitPaths)) : "?" + fragment("Sized");
+        case 8: return "for<" + fragment("'h" + std::to_string(nodes_)) + "> " + fn_sugar();
         default: return "Into<" + type(true) + ">";
         }
     }
@@ -270,7 +283,7 @@ private:
     std::string predicate() {
         switch (pick(5)) {
         case 0:
-            if (!lifetimes_.empty()) return lifetimes_.back() + ": " + lifetime();
+            if (!lifetimes_.empty()) return maybe_fragment(lifetimes_.back()) + ": " + lifetime();
             [[fallthrough]];
         case 1:
             if (!type_params_.empty()) return type_params_[pick(type_params_.size())] + ": " + bounds(true);
@@ -286,7 +299,7 @@ private:
     std::string type(bool allow_plus) {
         if (exhausted()) return leaf_type();
         Nested nested(*this);
-        switch (pick(14)) {
+        switch (pick(19)) {
         case 0: return leaf_type();
         case 1: return generic_path();
         case 2: {
@@ -304,6 +317,16 @@ private:
         case 10: return "<" + type(true) + " as " + one_of(kTraitPaths) + ">::Assoc";
         case 11: return "<" + type(true) + ">::Assoc";
         case 12: return chance() ? "m!(" + token_soup() + ")" : "path::m![" + token_soup() + "]";
+        case 14: return fragment(type(true));
+        case 15: return "<" + type(true) + " as " + fragment(one_of(kTraitPaths)) + ">::Assoc";
+        case 16: return fragment(chance() ? "m" : "path::m") + "!(" + token_soup() + ")";
+        // Trait objects without `dyn` that begin with a lifetime or a `$path`.
+        case 17:
+            if (allow_plus) return lifetime() + " + " + bounds(true);
+            return leaf_type();
+        case 18:
+            if (allow_plus) return fragment(one_of(kTraitPaths)) + " + " + bounds(true);
+            return fragment(one_of(kTraitPaths));
         default: return "Box<dyn " + bounds(true) + ">";
         }
     }
@@ -348,18 +371,18 @@ private:
         std::string s = chance() ? "for<'f> " : "";
         bool is_extern = chance();
         if (chance()) s += "unsafe ";
-        if (is_extern) s += chance() ? "extern \"C\" " : "extern ";
+        if (is_extern) s += chance() ? "extern " + maybe_fragment("\"C\"") + " " : "extern ";
         s += "fn(";
         size_t n = pick(3);
         for (size_t i = 0; i < n; ++i) {
             s += i ? ", " : "";
             switch (pick(3)) {
             case 0: s += type(true); break;
-            case 1: s += "arg" + std::to_string(i) + ": " + type(true); break;
+            case 1: s += maybe_fragment("arg" + std::to_string(i)) + ": " + type(true); break;
             default: s += "_: " + type(true); break;
             }
         }
-        if (is_extern && n > 0 && chance()) s += ", ...";
+        if (is_extern && n > 0 && chance()) s += chance() ? ", ..." : ", args: ...";
         s += ")";
         switch (pick(3)) {
         case 0: return s;
@@ -379,7 +402,7 @@ private:
     std::string expression() {
         if (exhausted()) return leaf_expression();
         Nested nested(*this);
-        switch (pick(22)) {
+        switch (pick(28)) {
         case 0: return leaf_expression();
         case 1: return "(" + expression() + " " + one_of(kBinaryOps) + " " + expression() + ")";
         case 2: return std::string(chance() ? "- " : "! ") + expression();
@@ -402,6 +425,15 @@ private:
         case 18: return chance() ? "m!(" + token_soup() + ")" : "m! { " + token_soup() + " }";
         case 19: return "P { x: " + expression() + ", y: 2 }";
         case 20: return chance() ? "const { " + expression() + " }" : "unsafe { " + expression() + " }";
+        case 22: return fragment(expression());
+        case 23: return chance() ? "-" + fragment(one_of(kIntegers)) : fragment("f") + "(" + expression() + ")";
+        case 24:
+            return "if (" + expression() + ") " + fragment("{ " + expression() + " }") + " else " + fragment("{ 0 }");
+        case 25: return (chance() ? "unsafe " : "const ") + fragment("{ " + expression() + " }");
+        case 26: return "(" + fragment("'l") + ": loop { break " + fragment("'l") + " " + expression() + "; })";
+        case 27:
+            return chance() ? "if let " + fragment("Some") + "(x) = (" + expression() + ") { x } else { 0 }"
+                            : "if let " + fragment("Some(x)") + " = (" + expression() + ") { x } else { 0 }";
         default: return chance() ? "\"ab\".len()" : "(0.." + expression() + ")";
         }
     }

@@ -1,6 +1,8 @@
 // Valid Rust items from a grammar of their syntax (attributes, visibilities,
 // generics, where clauses, types, fields, variants and discriminants), each
 // choice taken from fuzzer bytes, with what a parser must find in them.
+// Macro fragments are written `$( ... )`: make_fragments_invisible turns
+// them into the invisible groups rustc hands over.
 #pragma once
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -72,7 +72,11 @@ struct Attempt {
 };
 
 using EntryFn = void (*)(size_t, const vexa_token*, size_t, const char*, size_t, vexa_result*);
-const EntryFn kEntries[] = {vexa_expand, vexa_expand_text};
+void expand_text(size_t derive, const vexa_token* tokens, size_t count, const char* arena, size_t arena_len,
+                 vexa_result* result) {
+    vexa_expand_text(derive, tokens, count, arena, arena_len, nullptr, result);
+}
+const EntryFn kEntries[] = {vexa_expand, expand_text};
 
 Attempt attempt(EntryFn entry, size_t derive, const LexedSource& input, size_t fail_at) {
     vexa_result result;

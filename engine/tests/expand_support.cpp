@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "derives/registry.h"
+#include "parser_test_support.h"
 #include "text/render.h"
 
 namespace vexa::testing {
@@ -101,7 +102,7 @@ namespace {
 void check_text_form(size_t derive, const LexedSource& lexed, Expansion& plain) {
     vexa_result answer;
     vexa_expand_text(derive, lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size(),
-                     &answer);
+                     nullptr, &answer);
     std::string tokens;
     if (answer.status == VEXA_EXPANDED)
         tokens = render(std::vector<vexa_op>(answer.ops, answer.ops + answer.op_count), lexed);
@@ -112,7 +113,7 @@ void check_text_form(size_t derive, const LexedSource& lexed, Expansion& plain) 
 
 }  // namespace
 
-Expansion expand(std::string_view derive, std::string_view source) {
+Expansion expand(std::string_view derive, std::string_view source, Fragments fragments) {
     Expansion result;
     LexedSource lexed;
     LexError error;
@@ -120,6 +121,7 @@ Expansion expand(std::string_view derive, std::string_view source) {
         result.message = error.message;
         return result;
     }
+    if (fragments == Fragments::Invisible) make_fragments_invisible(lexed);
     const size_t index = derive_position(derive);
     if (index == kDeriveCount) throw std::runtime_error("no such derive");
     vexa_result answer;

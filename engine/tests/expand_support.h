@@ -18,8 +18,12 @@ struct Expansion {
     size_t op_count = 0;
 };
 
-// Lexes `source` and runs the named derive on it.
-Expansion expand(std::string_view derive, std::string_view source);
+enum class Fragments { AsWritten, Invisible };
+
+// Lexes `source` and runs the named derive on it. With Fragments::Invisible
+// each `$( ... )` of the source is a macro fragment's invisible group (see
+// make_fragments_invisible).
+Expansion expand(std::string_view derive, std::string_view source, Fragments fragments = Fragments::AsWritten);
 
 // Tokens separated by one space; a joint punctuation touches the next token;
 // groups are written with their delimiters; copied trees as their source.

@@ -28,6 +28,9 @@ TEST(IsIdentifier, AcceptsWhatTheIdentConstructorAccepts) {
         {"a\xCC\x81", true},                                         // a + U+0301 combining acute
         {"_\xCC\x81", true},                                         // _ + U+0301
         {"a\xC2\xB7" "b", true},                                     // U+00B7 middle dot continues
+        {"\xE1\xB2\x89", true},                                     // U+1C89, a letter since 16.0
+        {"a\xE2\x80\x8D", true},                                    // U+200D joiner continues since 15.1
+        {"a\xE3\x83\xBB", true},                                    // U+30FB katakana middle dot, 15.1
         {"", false},
         {"1a", false},
         {"a b", false},
@@ -36,7 +39,7 @@ TEST(IsIdentifier, AcceptsWhatTheIdentConstructorAccepts) {
         {"a-b", false},
         {"\xCC\x81" "a", false},    // U+0301 cannot start
         {"\xC2\xB7", false},        // U+00B7 cannot start
-        {"a\xE2\x80\x8D", false},   // U+200D zero width joiner
+        {"\xE2\x80\x8D", false},    // U+200D cannot start
         {"x\xC2\xB2", false},       // U+00B2 superscript two
         {"\xE2\x82\xAC", false},    // €
         {"a\xFF", false},           // invalid UTF-8
@@ -144,6 +147,9 @@ TEST(DebugString, MatchesRustDebugFormOfStr) {
         {"\xC3\xA9\xE6\x97\xA5", "\"\xC3\xA9\xE6\x97\xA5\""},
         {"\xC2\xA1\xC2\xA9", "\"\xC2\xA1\xC2\xA9\""},
         {"\xE1\x85\xA0", "\"\xE1\x85\xA0\""},          // Hangul filler is printable
+        {"a\xE2\x90\xA7", "\"a\xE2\x90\xA7\""},        // U+2427, assigned in 16.0
+        {"\xF0\x9C\xB0\x80", "\"\xF0\x9C\xB0\x80\""},  // U+1CC00, assigned in 16.0
+        {"a\xE2\x90\xAA", "\"a\\u{242a}\""},              // U+242A, not assigned in 17.0
     };
     for (const DebugCase& c : cases) EXPECT_EQ(debug_string(c.text), c.debug) << c.debug;
     EXPECT_EQ(debug_string(std::string("a\0b", 3)), "\"a\\0b\"");

@@ -88,7 +88,7 @@ Answer run_derive(size_t derive, const LexedSource& lexed, Rendered rendered) {
     vexa_result ops, text;
     vexa_expand(derive, lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size(), &ops);
     vexa_expand_text(derive, lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size(),
-                     &text);
+                     nullptr, &text);
     Answer answer;
     answer.status = ops.status;
     if (ops.status == VEXA_EXPANDED && (rendered.of(derive) || is_compile_error(ops))) {
@@ -122,7 +122,7 @@ std::vector<Answer> run_every_derive(const std::string& source, bool fragments =
             ADD_FAILURE() << "does not lex: " << error.message;
             return;
         }
-        if (fragments) testing::make_fragments_invisible(lexed);
+        if (fragments) make_fragments_invisible(lexed);
         for (size_t derive = 0; derive < vexa_derive_count(); ++derive)
             answers.push_back(run_derive(derive, lexed, rendered));
     });

@@ -101,6 +101,10 @@ TEST(ParseItem, AcceptsEveryTypeForm) {
         "struct S(m!(u8), m![u8], m!{u8}, a::m!(x));",
         "struct S(Box<dyn Fn(u8) -> Box<dyn Fn() -> u8 + Send> + Sync>);",
         "struct S(r#type, r#fn::X);",
+        // A named C-variadic parameter; a trait object whose first bound is a
+        // lifetime (the 2015 and 2018 editions' form without `dyn`).
+        "struct N(unsafe extern \"C\" fn(u8, args: ...), extern \"C\" fn(#[a] rest: ...));",
+        "struct B<'a>(Box<'static + Send>, Vec<'a + Tr<'a + Send> + Sync, 'a>, ('a + Send));",
     });
 }
 
@@ -371,6 +375,39 @@ TEST(ParseItem, MacroFragmentsStandForWholePieces) {
         "struct S<T: $(Tr) + Send, const N: usize = $(3)>(Vec<$(T)>, $(Box<u8>), <$(T) as Tr>::X);",
         "enum E { $(pub) A = $(1 + 2), B = $(x).f(), C = $(-1) }",
         "struct S(u8) where $(T): Copy;",
+    });
+}
+
+// Every position that macro_rules can fill from a fragment, `$(...)` here
+// standing for its invisible group.
+TEST(ParseItem, MacroFragmentsInEveryPosition) {
+    expect_accepted({
+        // `$path`: after `as`, as a bound, before `+`, `!(..)` (a type),
+        // `(..)` (a call, a pattern) and `{..}` (a pattern)
+        "struct S(<f64 as $(Tr)>::Assoc, <$(T) as $($(a::Tr<u8>))>::X, Box<$(Tr) + Send>, $(m)!(x));",
+        "struct S<T: ?$(Sized) + $(Tr) + for<'a> $(Fn)>(T) where T: $(Tr), $(T): $(Tr) + 'static;",
+        "enum E { C = <$(T) as $(Tr)>::N, D = $(f)(1) }",
+        "enum E { A = if let $(Some)(x) = $(y) { x } else { 0 }, B = (|$(P) { x, .. }: $(P)| x)(p) }",
+        // `$lifetime`: as a parameter, bound, argument, after `&`, in `for<>`
+        // and `use<>`, as a label
+        "struct S<$('a), $('b): $('a) + 'c, T: $('a)>(&$('a) T, &$('b) mut u8) where T: $('a), $('a): $('b);",
+        "struct S<'a>(Vec<$('a)>, Box<$('a) + Send>, Box<dyn Tr + $('a)>, for<$('a)> fn(&$('a) u8));",
+        "struct S(Box<dyn for<$('a)> Fn(&$('a) u8) + use<$('a), T>>, Tr<$('a), Item = &$('a) u8>);",
+        "enum E { A = $('l): loop { break $('l) 1; }, B = $('m): { 2 }, C = 'n: loop { continue $('n) } }",
+        "struct S<'a>(Box<$($('a)) + Send>);",
+        // `$block`: wherever a block stands
+        "enum E { A = if $(c) $({ 1 }) else $({ 2 }), B = unsafe $({ 3 }), C = const $({ 4 }) }",
+        "enum E { A = loop $({ break 1; }), B = (|| -> u8 $({ 2 }))(), C = async move $({ 3 }) }",
+        "enum E { A = while $(c) $({}) }",
+        "struct S([u8; $({ 1 })], T<$({ 2 })>);",
+        // `$literal`, `$expr`, `$ty`, `$pat`
+        "struct S(extern $(\"C\") fn($(x): u8, $(_): u8, $(rest): ...), T<$(3), -$(4)>, [u8; $(N) * $(2)]);",
+        "struct S(<$(T)>::X, fn($(u8), $(Vec<u8>)));",
+        "struct S<T = $(u8), const N: usize = $(3)>(Vec<$(T)>, fn($(u8)) -> $(u8));",
+        "enum E { A = match $(x) { _ => 1 }, B = for $(x) in $(0..3) {}, C = $(1)..=$(2) }",
+        "enum E { A = if let $(Some(_)) | $(None) = $(o) { 1 } else { 2 } }",
+        // `$vis` and `$meta`, and `$path` in visibilities and attributes
+        "#[$(path::attr)(a)] #[$(doc) = $(\"x\")] #[unsafe($(no_mangle))] pub(in $(crate::a)) struct S;",
     });
 }
 

@@ -9,14 +9,10 @@
 
 #include "model/input.h"
 #include "parser/parser.h"
+#include "text/fragments.h"
 #include "text/lexer.h"
 
 namespace vexa::testing {
-
-// A `$( ... )` group in the source stands for a None-delimited group, the
-// kind macro_rules makes of `$t:ty` and friends: the `$` is dropped and the
-// parentheses become invisible.
-void make_fragments_invisible(LexedSource& lexed);
 
 // Rust text lexed, its `$( ... )` groups made invisible, and parsed.
 class ParsedSource {

@@ -73,9 +73,19 @@ TEST(VexaTraits, HelperAttributeForms) {
         {"#[vexa_traits = \"::vexa_traits\"]", "`\"::vexa_traits\"` is not a valid identifier"},
         {"#[vexa_traits = \"\"]", "`\"\"` is not a valid identifier"},
         {"#[vexa_traits = \"a b\\n\"]", "`\"a b\\n\"` is not a valid identifier"},
+        // The path raw, or from `$path` and `$meta` fragments, written `$(...)`.
+        {"#[r#vexa_traits = \"a\"]", "a"},
+        {"#[$(vexa_traits) = \"a\"]", "a"},
+        {"#[$($(r#vexa_traits)) = $(\"a\")]", "a"},
+        {"#[$(vexa_traits = \"a\")]", "a"},
+        {"#[$($(vexa_traits) = \"a\")]", "a"},
+        {"#[$(a::vexa_traits) = \"a\"] #[$(::vexa_traits) = \"b\"]", "_vexa_traits"},
+        {"#[$(vexa_traits)]", "#[vexa_traits] attribute value must be a str"},
+        {"#[r#vexa_traits(a)] #[vexa_traits = \"a\"]", "#[vexa_traits] attribute value must be a str"},
+        {"#[$(vexa_traits) = 1]", "#[vexa_traits] attribute value must be a str"},
     };
     for (const Case& c : cases) {
-        Expansion e = expand("Unsigned", std::string(c.attributes) + " struct S;");
+        Expansion e = expand("Unsigned", std::string(c.attributes) + " struct S;", Fragments::Invisible);
         if (e.status == VEXA_EXPANDED) {
             std::string impl = std::string("impl ") + c.import_or_message + "::Unsigned for S {}";
             std::string expected = std::string(c.import_or_message) == "_vexa_traits" ? wrapped(impl) : canonical(impl);

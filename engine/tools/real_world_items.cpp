@@ -266,7 +266,7 @@ private:
                     bool parsed_ok, bool in_macro_call, const std::string& location) {
         vexa_result ops, text;
         vexa_expand(derive, tokens, count, source.arena.data(), source.arena.size(), &ops);
-        vexa_expand_text(derive, tokens, count, source.arena.data(), source.arena.size(), &text);
+        vexa_expand_text(derive, tokens, count, source.arena.data(), source.arena.size(), nullptr, &text);
         const char* fault = nullptr;
         if (ops.status == VEXA_INTERNAL_ERROR || text.status == VEXA_INTERNAL_ERROR) {
             fault = "an internal-error status";

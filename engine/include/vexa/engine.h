@@ -93,15 +93,34 @@ const char *vexa_derive_name(size_t derive);
 void vexa_expand(size_t derive, const vexa_token *tokens, size_t token_count,
                  const char *arena, size_t arena_len, vexa_result *result);
 
+/* The identifier rules of the compiler that runs the derive, for the one text
+ * the engine makes an identifier of: the helper attribute's string. Rust
+ * versions differ in them (each follows its own Unicode version), so the
+ * caller answers with its own compiler's. The engine asks only about texts
+ * that are not all ASCII (ASCII reads alike in every version), so a plain
+ * path costs nothing. Neither function may unwind. */
+typedef struct vexa_identifier_rules {
+    /* Nonzero if the compiler takes the UTF-8 `text` as an identifier or
+     * keyword. */
+    int (*is_identifier)(const char *text, size_t len);
+    /* Rust's debug form of the string `text` (`{:?}`), for the message that
+     * refuses it: written to `out` when it fits in `capacity` bytes; returns
+     * its length in bytes either way. */
+    size_t (*debug_form)(const char *text, size_t len, char *out, size_t capacity);
+} vexa_identifier_rules;
+
 /* As vexa_expand, but a group that the engine writes from fixed text (all its
  * tokens created, with the call-site span) may come back as one VEXA_OP_TEXT
  * op instead of its ops: its source text, which TokenStream::from_str reads
  * back as that one group. Tokens are separated by one space and a joint
  * punctuation touches the next token, so the text keeps Joint and Alone
  * spacing. The texts of all TEXT ops of one result, joined by spaces, read
- * back as their groups in order. */
+ * back as their groups in order.
+ * `rules`, when not null, decide what an identifier is (both functions set);
+ * without them, as in vexa_expand, the engine's own tables (Unicode 17.0) do. */
 void vexa_expand_text(size_t derive, const vexa_token *tokens, size_t token_count,
-                      const char *arena, size_t arena_len, vexa_result *result);
+                      const char *arena, size_t arena_len,
+                      const vexa_identifier_rules *rules, vexa_result *result);
 
 void vexa_release(vexa_result *result);
 

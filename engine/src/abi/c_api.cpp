@@ -105,7 +105,8 @@ void publish(vexa_result* result, const vexa::Outcome& outcome) noexcept {
 // Should anything still escape the handlers below, noexcept turns it into a
 // clean termination instead of an unwind into the caller's frames.
 void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count, const char* arena,
-                    size_t arena_len, vexa_result* result, vexa::GroupOutput groups) noexcept {
+                    size_t arena_len, const vexa_identifier_rules* rules, vexa_result* result,
+                    vexa::GroupOutput groups) noexcept {
     *result = vexa_result{};
     if (derive >= kDeriveCount) return fail_with(result, nullptr, kUnknownDerive);
     vexa::Outcome* outcome = nullptr;
@@ -113,7 +114,7 @@ void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count,
         outcome = new vexa::Outcome;
         result->owner = outcome;
         vexa::Input input(tokens, token_count, arena, arena_len);
-        vexa::run_derive(derive, input, groups, *outcome);
+        vexa::run_derive(derive, input, groups, rules, *outcome);
         publish(result, *outcome);
     } catch (const std::bad_alloc&) {
         fail_out_of_memory(result, outcome, derive);
@@ -134,12 +135,14 @@ extern "C" const char* vexa_derive_name(size_t derive) {
 
 extern "C" void vexa_expand(size_t derive, const vexa_token* tokens, size_t token_count,
                             const char* arena, size_t arena_len, vexa_result* result) {
-    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, vexa::GroupOutput::Tokens);
+    if (result)
+        expand_guarded(derive, tokens, token_count, arena, arena_len, nullptr, result, vexa::GroupOutput::Tokens);
 }
 
 extern "C" void vexa_expand_text(size_t derive, const vexa_token* tokens, size_t token_count,
-                                 const char* arena, size_t arena_len, vexa_result* result) {
-    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, result, vexa::GroupOutput::Text);
+                                 const char* arena, size_t arena_len,
+                                 const vexa_identifier_rules* rules, vexa_result* result) {
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, rules, result, vexa::GroupOutput::Text);
 }
 
 extern "C" void vexa_release(vexa_result* result) {

@@ -13,6 +13,7 @@ struct DeriveInput {
     const Item& item;
     TextStore& texts;
     GroupOutput groups;  // how the templates write their fixed groups
+    const vexa_identifier_rules* identifier_rules;  // the compiler's, or null for the engine's
 };
 
 }  // namespace vexa

@@ -19,17 +19,21 @@ const Template kAnonConst{
     "    $ITEMS"
     "};"};
 
-bool is_helper_path(const Input& tokens, TokenRange path) {
-    return path.end == path.begin + 1 && tokens.is_ident(path.begin, "vexa_traits");
-}
-
-// A value that came through a macro's `$value:literal` arrives in an
-// invisible group; look through such groups to the literal.
+// What came through a macro's fragment (`$value:literal`, `$path:path`)
+// arrives in invisible groups; look through them to the tokens.
 TokenRange without_invisible_groups(const Input& tokens, TokenRange range) {
     while (range.end > range.begin && tokens.is_open(range.begin, Delimiter::None) &&
            tokens.next_tree(range.begin) == range.end)
         range = tokens.contents(range.begin);
     return range;
+}
+
+// The single identifier `vexa_traits`, raw or not, as written or as a
+// `$path` fragment (the parser has already looked into a `$meta` one).
+bool is_helper_path(const Input& tokens, TokenRange path) {
+    path = without_invisible_groups(tokens, path);
+    return path.end == path.begin + 1 && tokens.kind(path.begin) == TokenKind::Ident &&
+           tokens.text(path.begin) == "vexa_traits";
 }
 
 }  // namespace
@@ -44,7 +48,7 @@ VexaTraits::VexaTraits(const DeriveInput& input) : import_ident(ident_op("_vexa_
             abort_expansion(kAttributeNotStr);
         std::optional<std::string> text = string_literal_value(tokens.text(value.begin));
         if (!text) abort_expansion(kAttributeNotStr);
-        import_ident = identifier(input.texts.keep(std::move(*text)), value.begin);
+        import_ident = identifier(input.texts.keep(std::move(*text)), value.begin, input.identifier_rules);
         is_explicit = true;
         return;
     }

@@ -26,7 +26,8 @@ void append_compile_error(TokenStream& out, const ParseMessage& message, TextSto
 
 }  // namespace
 
-void run_derive(size_t derive, const Input& input, GroupOutput groups, Outcome& outcome) {
+void run_derive(size_t derive, const Input& input, GroupOutput groups,
+                const vexa_identifier_rules* identifier_rules, Outcome& outcome) {
     ParseOutcome parsed = parse_item(input);
     if (!parsed.ok) {
         for (const ParseMessage& message : parsed.errors)
@@ -34,7 +35,7 @@ void run_derive(size_t derive, const Input& input, GroupOutput groups, Outcome& 
         return;
     }
     try {
-        DeriveInput derive_input{input, parsed.item, outcome.texts, groups};
+        DeriveInput derive_input{input, parsed.item, outcome.texts, groups, identifier_rules};
         outcome.output = kRegistry[derive].expand(derive_input);
     } catch (Abort& abort) {
         outcome.status = VEXA_ABORTED;

@@ -17,7 +17,8 @@ struct Outcome {
 
 // Parses the input as one item and runs derive number `derive` of the
 // registry on it. A parse failure becomes compile-error tokens; a derive's
-// refusal an abort.
-void run_derive(size_t derive, const Input& input, GroupOutput groups, Outcome& outcome);
+// refusal an abort. `identifier_rules` may be null (see vexa_expand_text).
+void run_derive(size_t derive, const Input& input, GroupOutput groups,
+                const vexa_identifier_rules* identifier_rules, Outcome& outcome);
 
 }  // namespace vexa

@@ -4,11 +4,14 @@
 #include <string_view>
 
 #include "model/tokens.h"
+#include "vexa/engine.h"
 
 namespace vexa {
 
 // An identifier from text; aborts unless the text is an identifier. The text
-// must live as long as the output (a literal or a TextStore entry).
-Op identifier(std::string_view text, TokenIndex span);
+// must live as long as the output (a literal or a TextStore entry). `rules`,
+// when given, are the compiler's: they judge a text that is not all ASCII
+// and show it in the message; the engine's own tables judge everything else.
+Op identifier(std::string_view text, TokenIndex span, const vexa_identifier_rules* rules);
 
 }  // namespace vexa

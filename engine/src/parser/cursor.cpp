@@ -71,6 +71,31 @@ bool Cursor::is_lone_at(TokenIndex i, char c) const {
     return true;
 }
 
+// Invisible groups count while each is the only tree inside the one around it.
+bool Cursor::is_lifetime_at(TokenIndex i) const {
+    TokenIndex end = end_;
+    while (i < end && input_.is_open(i, Delimiter::None)) {
+        TokenIndex close = input_.close_of(i);
+        if (i + 1 == close || input_.next_tree(i + 1) != close) {
+            return i + 3 == close && input_.is_punct(i + 1, '\'') && input_.kind(i + 2) == TokenKind::Ident;
+        }
+        end = close;
+        ++i;
+    }
+    return i + 1 < end && input_.is_punct(i, '\'') && input_.kind(i + 1) == TokenKind::Ident;
+}
+
+bool Cursor::is_block_at(TokenIndex i) const {
+    TokenIndex end = end_;
+    while (i < end && input_.is_open(i, Delimiter::None)) {
+        TokenIndex close = input_.close_of(i);
+        if (i + 1 == close || input_.next_tree(i + 1) != close) return false;
+        end = close;
+        ++i;
+    }
+    return i < end && input_.is_open(i, Delimiter::Brace);
+}
+
 bool Cursor::is_name_at(TokenIndex i) const {
     return at(i, TokenKind::Ident) && !is_reserved(keyword_at(i));
 }
@@ -136,7 +161,7 @@ std::string Cursor::describe(TokenIndex& start, TokenIndex& end) const {
         return "end of input";
     }
     start = end = pos_;
-    if (is_lifetime()) {
+    if (is_punct('\'') && is_lifetime()) {
         end = pos_ + 1;
         return "lifetime `'" + input_.display(pos_ + 1) + "`";
     }

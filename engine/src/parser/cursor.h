@@ -64,11 +64,16 @@ protected:
     bool is_macro_bang() const;
     // A literal whose text starts with a digit, as a tuple index `.0` does.
     bool is_number() const;
-    // A lifetime or label: `'` followed by an identifier.
+    // A lifetime or label: `'` followed by an identifier, or a `$lifetime`
+    // fragment, which arrives in invisible groups.
     bool is_lifetime() const { return is_lifetime_at(pos_); }
-    bool is_lifetime_at(TokenIndex i) const {
-        return is_punct_at(i, '\'') && at(i + 1, TokenKind::Ident);
-    }
+    bool is_lifetime_at(TokenIndex i) const;
+    // Just past the lifetime at the cursor; moving there.
+    TokenIndex lifetime_end() const { return is_open() ? input_.next_tree(pos_) : pos_ + 2; }
+    void skip_lifetime() { pos_ = lifetime_end(); }
+    // A `{...}` block, or a `$block` fragment around one.
+    bool is_block() const { return is_block_at(pos_); }
+    bool is_block_at(TokenIndex i) const;
     // An identifier that may name an item, field, variant or parameter:
     // raw, or not a keyword.
     bool is_name() const { return is_name_at(pos_); }

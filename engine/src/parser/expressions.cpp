@@ -162,7 +162,8 @@ bool Grammar::prefix_expr(unsigned flags) {
 bool Grammar::operand_expr(unsigned flags) { return primary_expr(flags) && postfix_exprs(); }
 
 bool Grammar::primary_expr(unsigned flags) {
-    if (is_literal() || is_group(Delimiter::None)) {
+    if (is_lifetime()) return loop_or_labeled();  // a label, `$lifetime` ones included
+    if (is_literal() || is_group(Delimiter::None)) {  // `$expr`, `$literal`, `$block`, `$path`
         skip_tree();
         return true;
     }
@@ -170,7 +171,6 @@ bool Grammar::primary_expr(unsigned flags) {
     if (is_group(Delimiter::Bracket)) return array_expr();
     if (is_group(Delimiter::Brace)) return block();
     if (is_punct('|')) return closure(flags);
-    if (is_lifetime()) return loop_or_labeled();
     if (is_punct('<')) {
         if (!qualified_path(false)) return false;
         if (is_group(Delimiter::Brace) && !(flags & kNoStructLiteral)) skip_tree();
@@ -213,7 +213,7 @@ Grammar::KeywordExpr Grammar::keyword_expr(unsigned flags) {
     case Keyword::Let: ok = (flags & kAllowLet) ? let_expr() : expected("expression"); break;
     case Keyword::Unsafe:
     case Keyword::Const:
-        if (is_group_at(next, Delimiter::Brace)) {
+        if (is_block_at(next)) {
             bump();
             ok = block();
         } else {
@@ -222,7 +222,7 @@ Grammar::KeywordExpr Grammar::keyword_expr(unsigned flags) {
         break;
     case Keyword::Async:  // `async {}`, `async move {}`, `async |x| ..`, `async move |x| ..`
         if (is_word_at(next, Keyword::Move)) ++next;
-        if (is_group_at(next, Delimiter::Brace)) {
+        if (is_block_at(next)) {
             bump(next - pos());
             ok = block();
         } else if (is_punct_at(next, '|')) {
@@ -318,20 +318,16 @@ bool Grammar::closure(unsigned flags) {
 }
 
 bool Grammar::closure_params() {
-    while (!is_punct('|')) {
-        if (!outer_attributes(nullptr) || !pattern(false)) return false;
-        if (is_lone(':')) {
-            bump();
-            if (!parse_type(true)) return false;
-        }
-        if (is_punct(',')) {
-            bump();
-        } else if (!is_punct('|')) {
-            return expected("`,` or `|`");
-        }
-    }
+    if (!comma_list(&Grammar::closure_param, &Grammar::at_closing_bar, "`,` or `|`")) return false;
     bump();
     return true;
+}
+
+bool Grammar::closure_param() {
+    if (!outer_attributes(nullptr) || !pattern(false)) return false;
+    if (!is_lone(':')) return true;
+    bump();
+    return parse_type(true);
 }
 
 // `if`, with `else if` chains taken in a loop rather than by recursion.
@@ -369,11 +365,11 @@ bool Grammar::for_expr() {
 // `loop {}`, or a label before `loop`, `while`, `for` or a block.
 bool Grammar::loop_or_labeled() {
     if (is_lifetime()) {
-        bump(2);
+        skip_lifetime();
         if (!expect_lone(':', "`:`")) return false;
         if (is_word(Keyword::While)) return while_expr();
         if (is_word(Keyword::For) && !is_punct_at(pos() + 1, '<')) return for_expr();
-        if (is_group(Delimiter::Brace)) return block();
+        if (is_block()) return block();
         if (!is_word(Keyword::Loop)) return expected("`loop`, `while`, `for` or `{`");
     }
     bump();  // `loop`
@@ -385,7 +381,7 @@ bool Grammar::jump_expr(unsigned flags) {
     bool takes_label = is_word(Keyword::Break) || is_word(Keyword::Continue);
     bool takes_value = !is_word(Keyword::Continue);
     bump();
-    if (takes_label && is_lifetime()) bump(2);
+    if (takes_label && is_lifetime()) skip_lifetime();
     if (!takes_value || !can_begin_expr(flags)) return true;
     return expr_with_precedence(kAssign, flags & kNoStructLiteral);
 }
@@ -399,21 +395,13 @@ bool Grammar::let_expr() {
 }
 
 bool Grammar::block() {
-    if (!is_group(Delimiter::Brace)) return expected("`{`");
+    if (!is_block()) return expected("`{`");
     skip_tree();
     return true;
 }
 
 // At a `(` group: `()`, `(a)`, `(a,)`, `(a, b)`, or call arguments.
-bool Grammar::comma_exprs(const char* closer) {
-    TokenIndex outer = enter();
-    while (!at_end()) {
-        if (!parse_expr(kExprPlain)) return false;
-        if (!is_punct(',')) break;
-        bump();
-    }
-    return leave(outer, closer);
-}
+bool Grammar::comma_exprs(const char* closer) { return comma_group(&Grammar::plain_expr, closer); }
 
 // `[]`, `[a, b]`, `[a; n]`.
 bool Grammar::array_expr() {
@@ -425,12 +413,8 @@ bool Grammar::array_expr() {
         return parse_expr(kExprPlain) && leave(outer, "`]`");
     }
     if (!is_punct(',')) return leave(outer, "`,`, `;` or `]`");
-    while (is_punct(',')) {
-        bump();
-        if (at_end()) break;
-        if (!parse_expr(kExprPlain)) return false;
-    }
-    return leave(outer, "`,` or `]`");
+    bump();
+    return comma_list(&Grammar::plain_expr, &Grammar::at_end, "`,` or `]`") && leave(outer, "`,` or `]`");
 }
 
 bool Grammar::can_begin_expr(unsigned flags) const {

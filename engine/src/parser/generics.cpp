@@ -7,16 +7,9 @@ bool Grammar::generic_params() { return angle_list(&Grammar::generic_param); }
 
 // Not a level of its own: every element that can nest (a type, a bound, a
 // const argument) counts its own, so `Vec<Vec<u8>>` is two levels deep.
-bool Grammar::angle_list(bool (Grammar::*element)()) {
+bool Grammar::angle_list(Rule element) {
     bump();  // `<`
-    while (!is_punct('>')) {
-        if (!(this->*element)()) return false;
-        if (is_punct(',')) {
-            bump();
-        } else if (!is_punct('>')) {
-            return expected("`,` or `>`");
-        }
-    }
+    if (!comma_list(element, &Grammar::at_closing_angle, "`,` or `>`")) return false;
     bump();  // `>`, possibly the first half of `>>` or `>=`
     return true;
 }
@@ -24,7 +17,7 @@ bool Grammar::angle_list(bool (Grammar::*element)()) {
 bool Grammar::generic_param() {
     if (!outer_attributes(nullptr)) return false;
     if (is_lifetime()) {
-        bump(2);
+        skip_lifetime();
         if (!is_lone(':')) return true;
         bump();
         return lifetime_bounds();
@@ -61,17 +54,14 @@ bool Grammar::const_param_default() {
 bool Grammar::where_clause() {
     if (!is_word(Keyword::Where)) return true;
     bump();
-    while (is_lifetime() || can_begin_type()) {
-        if (!where_predicate()) return false;
-        if (!is_punct(',')) break;
-        bump();
-    }
-    return true;
+    return comma_list(&Grammar::where_predicate, &Grammar::ends_where_clause, nullptr);
 }
+
+bool Grammar::ends_where_clause() const { return !is_lifetime() && !can_begin_type(); }
 
 bool Grammar::where_predicate() {
     if (is_lifetime()) {
-        bump(2);
+        skip_lifetime();
         return expect_lone(':', "`:`") && lifetime_bounds();
     }
     if (!for_lifetimes() || !parse_type(false) || !expect_lone(':', "`:`")) return false;
@@ -100,7 +90,7 @@ bool Grammar::bounds(bool allow_plus) {
 
 bool Grammar::bound() {
     if (is_lifetime()) {
-        bump(2);
+        skip_lifetime();
         return true;
     }
     if (is_group(Delimiter::None)) {
@@ -121,10 +111,6 @@ bool Grammar::bound() {
 // `~const Tr`, `async Fn()`, `[const] Tr`.
 bool Grammar::trait_bound() {
     if (!for_lifetimes() || !bound_modifiers() || !for_lifetimes()) return false;
-    if (is_group(Delimiter::None)) {
-        skip_tree();
-        return true;
-    }
     return type_path();
 }
 
@@ -137,7 +123,8 @@ bool Grammar::bound_modifiers() {
     } else if (is_word(Keyword::Const)) {
         bump();
     }
-    if (is_word(Keyword::Async) && (is_path_segment_at(pos() + 1) || is_op_at(pos() + 1, "::")))
+    if (is_word(Keyword::Async) && (is_path_segment_at(pos() + 1) || is_op_at(pos() + 1, "::") ||
+                                     is_group_at(pos() + 1, Delimiter::None)))
         bump();
     if (is_punct('?') || is_punct('!')) bump();
     return true;
@@ -145,29 +132,25 @@ bool Grammar::bound_modifiers() {
 
 // Precise capturing: `use<'a, T, Self>`.
 bool Grammar::use_bound() {
-    bump(2);  // `use<`
-    while (!is_punct('>')) {
-        if (is_lifetime()) {
-            bump(2);
-        } else if (is_path_segment()) {
-            bump();
-        } else {
-            return expected("lifetime or generic parameter");
-        }
-        if (is_punct(',')) {
-            bump();
-        } else if (!is_punct('>')) {
-            return expected("`,` or `>`");
-        }
+    bump();  // `use`
+    return angle_list(&Grammar::use_bound_arg);
+}
+
+bool Grammar::use_bound_arg() {
+    if (is_lifetime()) {
+        skip_lifetime();
+    } else if (is_path_segment()) {
+        bump();
+    } else {
+        return expected("lifetime or generic parameter");
     }
-    bump();
     return true;
 }
 
 // `'a + 'b`, possibly empty, trailing `+` allowed.
 bool Grammar::lifetime_bounds() {
     while (is_lifetime()) {
-        bump(2);
+        skip_lifetime();
         if (!is_punct('+')) break;
         bump();
     }

@@ -3,10 +3,14 @@
 // parse's (first and only) error; the callers then return at once.
 //
 // The rules live in one file per area: parser.cpp (the item, its fields and
-// variants, visibility), parser_attributes.cpp, parser_generics.cpp
-// (parameters, where clauses, bounds), parser_types.cpp, parser_paths.cpp
-// (paths and generic arguments), parser_expressions.cpp and
-// parser_patterns.cpp.
+// variants, visibility, comma lists), attributes.cpp, generics.cpp
+// (parameters, where clauses, bounds), types.cpp, paths.cpp (paths and
+// generic arguments), expressions.cpp and patterns.cpp.
+//
+// Wherever macro_rules can substitute a fragment, the rules accept the
+// invisible group (Delimiter::None) that rustc hands over for it: `$ty`,
+// `$path`, `$lifetime`, `$expr`, `$literal`, `$block`, `$pat`, `$vis`,
+// `$meta` and `$item` (`$ident` and `$tt` arrive as plain tokens).
 #pragma once
 
 #include <vector>
@@ -23,7 +27,7 @@ enum ExprFlags : unsigned {
     kAllowLet = 2,         // `let PAT = EXPR` in an `if`/`while` condition
 };
 
-struct BinaryOperator;  // parser_expressions.cpp
+struct BinaryOperator;  // expressions.cpp
 
 class Grammar : public Cursor {
 public:
@@ -33,7 +37,7 @@ public:
     bool parse_whole_item();
 
 private:
-    // ---- the item: parser.cpp -------------------------------------------
+    // ---- the item: parser.cpp -----------------------------------------------
     bool item_body();
     bool struct_body();
     bool enum_body();
@@ -45,6 +49,16 @@ private:
     bool variant();
     bool unsafe_field_marker();
     bool name(TokenIndex& out);
+    // Elements separated by `,`, a trailing one allowed, until `closed()`.
+    // After an element, a token that is neither `,` nor the close is an
+    // error naming `closer`; with no `closer` the list ends there instead.
+    using Rule = bool (Grammar::*)();
+    using Test = bool (Grammar::*)() const;
+    bool comma_list(Rule element, Test closed, const char* closer);
+    // The group at the cursor as a comma list, e.g. `closer` "`,` or `)`".
+    bool comma_group(Rule element, const char* closer);
+    bool at_closing_angle() const { return is_punct('>'); }
+    bool at_closing_bar() const { return is_punct('|'); }
     bool skip_name();
     bool expect_lone(char c, const char* what);
     // An optional visibility. In a tuple field `pub (T)` is `pub` and a
@@ -53,34 +67,37 @@ private:
     bool is_visibility_fragment() const;
     bool is_visibility_restriction() const;
 
-    // ---- attributes: parser_attributes.cpp -------------------------------
+    // ---- attributes: attributes.cpp -----------------------------------------
     // Outer attributes; kept in `out` when given, checked and dropped if not.
     bool outer_attributes(std::vector<Attribute>* out);
     bool attribute(std::vector<Attribute>* out);
     bool attribute_content(Attribute& attribute);
     bool attribute_path(TokenRange& out);
 
-    // ---- generics: parser_generics.cpp -----------------------------------
+    // ---- generics: generics.cpp ---------------------------------------------
     bool generic_params();  // `<...>` at the cursor
     // `<`, elements separated by `,` (a trailing one allowed), `>`.
-    bool angle_list(bool (Grammar::*element)());
+    bool angle_list(Rule element);
     bool generic_param();
     bool const_param_default();
     bool where_clause();  // optional
     bool where_predicate();
+    bool ends_where_clause() const;
     bool for_lifetimes();          // optional `for<...>`
     bool bounds(bool allow_plus);  // possibly empty, trailing `+` allowed
     bool bound();
     bool trait_bound();
     bool bound_modifiers();
     bool use_bound();
+    bool use_bound_arg();
     bool lifetime_bounds();
     bool can_begin_bound() const;
 
-    // ---- types: parser_types.cpp ----------------------------------------
+    // ---- types: types.cpp ---------------------------------------------------
     // A type; `allow_plus` admits `A + B` trait objects (rustc's Type as
     // against TypeNoBounds).
     bool parse_type(bool allow_plus);
+    bool any_type() { return parse_type(true); }  // as a list element
     bool type_at_cursor(bool allow_plus);
     bool paren_or_tuple_type(bool allow_plus);
     bool slice_or_array_type();
@@ -89,24 +106,27 @@ private:
     bool fn_pointer_type();
     bool fn_pointer_param();
     bool path_like_type(bool allow_plus);
+    bool after_type_path(bool allow_plus);  // a macro's `!(..)`, or `+ Bound`
     bool trait_object(bool allow_plus);  // at the first bound
     bool more_trait_object_bounds(bool allow_plus);
     bool can_begin_type() const;
     bool dyn_is_keyword() const;
 
-    // ---- paths and generic arguments: parser_paths.cpp -------------------
-    bool type_path();  // sets single_segment_start_
+    // ---- paths and generic arguments: paths.cpp -----------------------------
+    bool type_path();
     bool type_path_segment();
+    bool more_type_path_segments();  // `::Segment` after a segment
     bool expr_path();                   // `a::b::<T>::c`
     bool qualified_path(bool in_type);  // `<T as Tr>::A::B`
     bool generic_args();                // `<...>` at the cursor
     bool generic_arg();
+    bool type_or_binding_arg();  // `Item = T`, `Item<'a>: Bound`, or a path type
     bool fn_sugar_args();  // `(A, B) -> C` or `(..)`
     bool is_const_arg_start() const;
     bool const_arg();  // literal, `-literal`, `true`/`false` or a block
     bool path_segment_ident();
 
-    // ---- expressions: parser_expressions.cpp -----------------------------
+    // ---- expressions: expressions.cpp ---------------------------------------
     bool parse_expr(unsigned flags);
     bool expr_with_precedence(int min_precedence, unsigned flags);
     bool prefix_expr(unsigned flags);
@@ -120,6 +140,7 @@ private:
     bool path_expr(unsigned flags);
     bool closure(unsigned flags);
     bool closure_params();
+    bool closure_param();
     bool if_expr();
     bool match_expr();
     bool while_expr();
@@ -128,27 +149,27 @@ private:
     bool jump_expr(unsigned flags);  // return, break, continue, yield, become
     bool let_expr();
     bool block();                          // a `{...}` group, any contents
-    bool comma_exprs(const char* closer);  // inside a group
+    bool comma_exprs(const char* closer);  // the group at the cursor
+    bool plain_expr() { return parse_expr(kExprPlain); }  // as a list element
     bool array_expr();
     bool can_begin_expr(unsigned flags) const;
     // The binary operator at the cursor, longest match; null if none.
     const BinaryOperator* binary_operator() const;
 
-    // ---- patterns: parser_patterns.cpp -----------------------------------
+    // ---- patterns: patterns.cpp ---------------------------------------------
     bool pattern(bool top_alternatives);
     bool pattern_no_alternatives();
     bool pattern_primary();
     bool path_pattern();
+    // After a pattern's path: `(..)`, `{ .. }`, `!(..)`, `@ sub` or a range.
+    bool after_pattern_path(bool single_ident);
     bool range_pattern_rest();  // `..=b`, `..b`, `..` after a range bound
-    bool comma_patterns(const char* closer);
+    bool comma_patterns(const char* closer);  // the group at the cursor
+    bool any_pattern() { return pattern(true); }  // as a list element
     bool range_pattern_end(bool required);
     bool can_begin_range_bound() const;
 
     Item& item_;
-    // Where the last plain one-segment path that type_path read began (the
-    // name of an associated item binding such as `Item = T` or
-    // `Item<'a>: Bound` when it begins the generic argument), or kCallSite.
-    TokenIndex single_segment_start_ = kCallSite;
 };
 
 }  // namespace vexa

@@ -71,13 +71,7 @@ bool Grammar::enum_body() {
     if (!where_clause()) return false;
     if (!is_group(Delimiter::Brace))
         return expected(is_word(Keyword::Where) ? "`{`" : "`where` or `{`");
-    TokenIndex outer = enter();
-    while (!at_end()) {
-        if (!variant()) return false;
-        if (!is_punct(',')) break;
-        bump();
-    }
-    return leave(outer, "`,` or `}`");
+    return comma_group(&Grammar::variant, "`,` or `}`");
 }
 
 bool Grammar::union_body() {
@@ -107,14 +101,9 @@ bool Grammar::variant() {
 
 bool Grammar::named_fields(Fields& out) {
     uint32_t first = static_cast<uint32_t>(item_.fields_storage.size());
-    TokenIndex outer = enter();
-    while (!at_end()) {
-        if (!named_field()) return false;
-        if (!is_punct(',')) break;
-        bump();
-    }
+    if (!comma_group(&Grammar::named_field, "`,` or `}`")) return false;
     out = {FieldsKind::Named, first, static_cast<uint32_t>(item_.fields_storage.size()) - first};
-    return leave(outer, "`,` or `}`");
+    return true;
 }
 
 bool Grammar::named_field() {
@@ -134,14 +123,9 @@ bool Grammar::named_field() {
 
 bool Grammar::tuple_fields(Fields& out) {
     uint32_t first = static_cast<uint32_t>(item_.fields_storage.size());
-    TokenIndex outer = enter();
-    while (!at_end()) {
-        if (!tuple_field()) return false;
-        if (!is_punct(',')) break;
-        bump();
-    }
+    if (!comma_group(&Grammar::tuple_field, "`,` or `)`")) return false;
     out = {FieldsKind::Unnamed, first, static_cast<uint32_t>(item_.fields_storage.size()) - first};
-    return leave(outer, "`,` or `)`");
+    return true;
 }
 
 bool Grammar::tuple_field() {
@@ -167,6 +151,25 @@ bool Grammar::name(TokenIndex& out) {
     out = pos();
     bump();
     return true;
+}
+
+bool Grammar::comma_list(Rule element, Test closed, const char* closer) {
+    while (!(this->*closed)()) {
+        if (!(this->*element)()) return false;
+        if (is_punct(',')) {
+            bump();
+        } else if (!closer || (this->*closed)()) {
+            break;
+        } else {
+            return expected(closer);
+        }
+    }
+    return true;
+}
+
+bool Grammar::comma_group(Rule element, const char* closer) {
+    TokenIndex outer = enter();
+    return comma_list(element, &Grammar::at_end, closer) && leave(outer, closer);
 }
 
 bool Grammar::skip_name() {

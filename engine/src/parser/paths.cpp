@@ -4,18 +4,21 @@
 
 namespace vexa {
 
+// A path, or a `$path` fragment (no more segments can follow one).
 bool Grammar::type_path() {
-    TokenIndex start = pos();
-    bool leading = is_op("::");
-    if (leading) bump(2);
-    unsigned segments = 0;
-    for (;;) {
-        if (!type_path_segment()) return false;
-        ++segments;
-        if (!is_op("::")) break;
-        bump(2);
+    if (is_group(Delimiter::None)) {
+        skip_tree();
+        return true;
     }
-    single_segment_start_ = !leading && segments == 1 ? start : kCallSite;
+    if (is_op("::")) bump(2);
+    return type_path_segment() && more_type_path_segments();
+}
+
+bool Grammar::more_type_path_segments() {
+    while (is_op("::")) {
+        bump(2);
+        if (!type_path_segment()) return false;
+    }
     return true;
 }
 
@@ -78,22 +81,31 @@ bool Grammar::generic_args() { return angle_list(&Grammar::generic_arg); }
 // A lifetime, a type, a const argument, a binding `Item = T` or
 // `Item<'a> = T`, or a constraint `Item: Bound` / `method(..): Send`.
 bool Grammar::generic_arg() {
-    if (is_lifetime()) {
-        bump(2);
+    if (is_lifetime() && !is_punct_at(lifetime_end(), '+')) {  // `'static + Send` is a type
+        skip_lifetime();
         return true;
     }
     if (is_const_arg_start()) return const_arg();
-    TokenIndex start = pos();
-    if (!parse_type(true)) return false;
-    if (single_segment_start_ != start) return true;
+    if (is_path_segment() && !(is_word(Keyword::Dyn) && dyn_is_keyword())) return type_or_binding_arg();
+    return parse_type(true);
+}
+
+// After a first path segment, `=` or `:` makes it the name of an associated
+// item; anything else continues a path type.
+bool Grammar::type_or_binding_arg() {
+    if (!descend() || !type_path_segment()) return false;
     if (is_lone('=')) {
+        ascend();
         bump();
         return is_const_arg_start() ? const_arg() : parse_type(true);
     }
     if (is_lone(':')) {
+        ascend();
         bump();
         return bounds(true);
     }
+    if (!more_type_path_segments() || !after_type_path(true)) return false;
+    ascend();
     return true;
 }
 
@@ -102,12 +114,8 @@ bool Grammar::fn_sugar_args() {
     TokenIndex outer = enter();
     if (is_op("..") && pos() + 2 == level_end()) {
         bump(2);
-    } else {
-        while (!at_end()) {
-            if (!parse_type(true)) return false;
-            if (!is_punct(',')) break;
-            bump();
-        }
+    } else if (!comma_list(&Grammar::any_type, &Grammar::at_end, "`,` or `)`")) {
+        return false;
     }
     if (!leave(outer, "`,` or `)`")) return false;
     if (!is_op("->")) return true;

@@ -34,8 +34,11 @@ bool Grammar::pattern_no_alternatives() {
 }
 
 bool Grammar::pattern_primary() {
-    if (is_literal() || is_word(Keyword::True) || is_word(Keyword::False) ||
-        is_group(Delimiter::None)) {
+    if (is_group(Delimiter::None)) {  // `$pat`, `$literal`, `$expr`, or a `$path` with its `(..)`
+        skip_tree();
+        return after_pattern_path(false);
+    }
+    if (is_literal() || is_word(Keyword::True) || is_word(Keyword::False)) {
         skip_tree();
         return range_pattern_rest();
     }
@@ -60,7 +63,7 @@ bool Grammar::pattern_primary() {
         bump();
         return pattern_no_alternatives();
     }
-    if (is_word(Keyword::Const) && is_group_at(pos() + 1, Delimiter::Brace)) {
+    if (is_word(Keyword::Const) && is_block_at(pos() + 1)) {
         bump();
         skip_tree();
         return range_pattern_rest();
@@ -81,7 +84,10 @@ bool Grammar::pattern_primary() {
 bool Grammar::path_pattern() {
     TokenIndex start = pos();
     if (is_punct('<') ? !qualified_path(false) : !expr_path()) return false;
-    bool single_ident = pos() == start + 1;
+    return after_pattern_path(pos() == start + 1);
+}
+
+bool Grammar::after_pattern_path(bool single_ident) {
     if (is_macro_bang()) {
         bump();
         skip_tree();
@@ -111,15 +117,7 @@ bool Grammar::range_pattern_rest() {
     return true;
 }
 
-bool Grammar::comma_patterns(const char* closer) {
-    TokenIndex outer = enter();
-    while (!at_end()) {
-        if (!pattern(true)) return false;
-        if (!is_punct(',')) break;
-        bump();
-    }
-    return leave(outer, closer);
-}
+bool Grammar::comma_patterns(const char* closer) { return comma_group(&Grammar::any_pattern, closer); }
 
 bool Grammar::range_pattern_end(bool required) {
     if (!can_begin_range_bound()) return !required || expected("range end");

@@ -12,9 +12,10 @@ bool Grammar::parse_type(bool allow_plus) {
 }
 
 bool Grammar::type_at_cursor(bool allow_plus) {
-    if (is_group(Delimiter::None)) {  // a `$ty` fragment
+    if (is_group(Delimiter::None)) {
+        // `$ty`; `$path`, which `!(..)` or `+ Send` may follow; `$lifetime + Send`
         skip_tree();
-        return true;
+        return after_type_path(allow_plus);
     }
     if (is_group(Delimiter::Parenthesis)) return paren_or_tuple_type(allow_plus);
     if (is_group(Delimiter::Bracket)) return slice_or_array_type();
@@ -56,12 +57,9 @@ bool Grammar::paren_or_tuple_type(bool allow_plus) {
         if (!leave(outer, "`)`")) return false;
         return !is_punct('+') || more_trait_object_bounds(allow_plus);
     }
-    while (is_punct(',')) {
-        bump();
-        if (at_end()) break;
-        if (!parse_type(true)) return false;
-    }
-    return leave(outer, "`,` or `)`");
+    if (!is_punct(',')) return leave(outer, "`,` or `)`");
+    bump();
+    return comma_list(&Grammar::any_type, &Grammar::at_end, "`,` or `)`") && leave(outer, "`,` or `)`");
 }
 
 // `[T]` or `[T; N]`.
@@ -76,7 +74,7 @@ bool Grammar::slice_or_array_type() {
 // `&'a mut T`. One `&` at a time, so `&&T` is two references.
 bool Grammar::reference_type() {
     bump();
-    if (is_lifetime()) bump(2);
+    if (is_lifetime()) skip_lifetime();
     if (is_word(Keyword::Mut)) bump();
     return parse_type(false);
 }
@@ -93,45 +91,42 @@ bool Grammar::fn_pointer_type() {
     if (is_word(Keyword::Unsafe)) bump();
     if (is_word(Keyword::Extern)) {
         bump();
-        if (is_literal()) bump();  // the ABI
+        if (is_literal() || is_group(Delimiter::None)) skip_tree();  // the ABI, or a `$literal` one
     }
     if (!is_word(Keyword::Fn)) return expected("`fn`");
     bump();
     if (!is_group(Delimiter::Parenthesis)) return expected("`(`");
-    TokenIndex outer = enter();
-    while (!at_end()) {
-        if (!fn_pointer_param()) return false;
-        if (!is_punct(',')) break;
-        bump();
-    }
-    if (!leave(outer, "`,` or `)`")) return false;
+    if (!comma_group(&Grammar::fn_pointer_param, "`,` or `)`")) return false;
     if (!is_op("->")) return true;
     bump(2);
     return parse_type(false);
 }
 
+// `T`, `name: T`, `_: T`, or `$pat: T`; a C variadic `...` in place of `T`.
 bool Grammar::fn_pointer_param() {
     if (!outer_attributes(nullptr)) return false;
-    if (is_op("...")) {  // C variadic
+    bool may_name = is_name() || is_word(Keyword::Underscore) || is_group(Delimiter::None);
+    if (may_name && is_lone_at(input_.next_tree(pos()), ':')) {
+        skip_tree();
+        bump();
+    }
+    if (is_op("...")) {  // C variadic, named or not
         bump(3);
         return true;
     }
-    if ((is_name() || is_word(Keyword::Underscore)) && is_lone_at(pos() + 1, ':')) bump(2);
     return parse_type(true);
 }
 
 // A path type, a macro in type position, or a bare trait object `Tr + Send`.
-bool Grammar::path_like_type(bool allow_plus) {
-    if (!type_path()) return false;
+bool Grammar::path_like_type(bool allow_plus) { return type_path() && after_type_path(allow_plus); }
+
+bool Grammar::after_type_path(bool allow_plus) {
     if (is_macro_bang()) {
         bump();
         skip_tree();
-        single_segment_start_ = kCallSite;
         return true;
     }
-    if (!allow_plus || !is_punct('+')) return true;
-    single_segment_start_ = kCallSite;  // `Tr + Send` names no associated item
-    return more_trait_object_bounds(true);
+    return more_trait_object_bounds(allow_plus);
 }
 
 // `dyn`/`impl` bounds, or a bare trait object from its first bound on.

@@ -16,6 +16,14 @@ struct Number;
 #[vexa_traits = "a::b"]
 struct Path(f64);
 
+#[derive(Unsigned)]
+#[vexa_traits = "a\u{2427}"]
+struct AssignedSinceUnicode16;
+
+#[derive(Unsigned)]
+#[vexa_traits = "a\u{1cc00}"]
+struct AlsoAssignedSinceUnicode16;
+
 #[derive(ToPrimitive)]
 #[vexa_traits = 1]
 struct AttributeBeforeShape {
