@@ -357,12 +357,8 @@ fn replay(ops: &[Op], flat: &Flattened) -> TokenStream {
                 TokenTree::Ident(if op.flag & FLAG_RAW != 0 { Ident::new_raw(text, span) } else { Ident::new(text, span) })
             }
             OP_PUNCT => {
-                let text = op_text(op).as_bytes();
-                if text.len() != 1 || !text[0].is_ascii() {
-                    undecodable("punctuation that is not one ASCII character");
-                }
                 let spacing = if op.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
-                let mut punct = Punct::new(text[0] as char, spacing);
+                let mut punct = Punct::new(punct_char(op), spacing);
                 punct.set_span(flat.span(op.span, call_site));
                 TokenTree::Punct(punct)
             }
@@ -400,6 +396,19 @@ fn replay(ops: &[Op], flat: &Flattened) -> TokenStream {
     }
     texts.finish();
     TokenStream::from_iter(current)
+}
+
+/// The character of a punctuation op, read without making a string of it.
+fn punct_char(op: &Op) -> char {
+    if op.text_len != 1 || op.text.is_null() {
+        undecodable("punctuation that is not one ASCII character");
+    }
+    // SAFETY: the op's one byte of text is alive while the answer is replayed.
+    let byte = unsafe { *op.text };
+    if !byte.is_ascii() {
+        undecodable("punctuation that is not one ASCII character");
+    }
+    byte as char
 }
 
 /// A literal from its source text. An unsuffixed decimal integer, the only

@@ -27,6 +27,32 @@ TEST(FromPrimitive, EnumWithoutVariants) {
         << e.tokens;
 }
 
+// Up to 4,096 variants `from_i64` is one `else if` chain; past that, which
+// rustc would recurse through once per link, a flat run of early returns.
+TEST(FromPrimitive, LongEnumsCompareInAFlatRunOfReturns) {
+    for (int variants : {4096, 4097}) {
+        std::string item = "enum E {";
+        std::string chain;
+        std::string flat;
+        for (int i = 0; i < variants; ++i) {
+            const std::string v = "E::V" + std::to_string(i);
+            item += " V" + std::to_string(i) + ",";
+            chain += "if n == " + v + " as i64 { ::core::option::Option::Some(" + v + ") } else ";
+            flat += "if n == " + v + " as i64 { return ::core::option::Option::Some(" + v + "); } ";
+        }
+        const std::string body = variants == 4096 ? chain + "{ ::core::option::Option::None }"
+                                                  : flat + "::core::option::Option::None";
+        Expansion e = expand("FromPrimitive", item + " }");
+        ASSERT_EQ(e.status, VEXA_EXPANDED) << e.message;
+        EXPECT_EQ(e.tokens,
+                  default_wrapped("impl _vexa_traits::FromPrimitive for E { #[allow(trivial_numeric_casts)] #[inline] "
+                                  "fn from_i64(n: i64) -> ::core::option::Option<Self> { " + body + " } "
+                                  "#[inline] fn from_u64(n: u64) -> ::core::option::Option<Self> { "
+                                  "Self::from_i64(n as i64) } }"))
+            << variants << " variants";
+    }
+}
+
 TEST(ToPrimitive, UnitaryEnum) {
     Expansion e = expand("ToPrimitive", "#[repr(i8)] pub enum E { A, B = -1, C = 1 << 3 }");
     ASSERT_EQ(e.status, VEXA_EXPANDED) << e.message;

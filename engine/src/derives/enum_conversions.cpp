@@ -93,8 +93,32 @@ void emit_per_variant(TokenStream& out, const DeriveInput& input, const Template
     for (const Variant& v : input.item.variants) emit(out, piece, b.set(Slot::Variant, copy_op(v.name)));
 }
 
+// Past this many variants `from_i64` is a flat run of early returns instead
+// of one `if ... else if ...` chain: rustc recurses once per `else` and
+// overflows its stack on chains of some 20,000 links.
+constexpr size_t kLongestFromChain = 4096;
+
+const Template kFromEarlyReturn{
+    "if n == $NAME::$VARIANT as i64 { return ::core::option::Option::Some($NAME::$VARIANT); }"};
+const Template kFromFlatEnumImpl{
+    "impl $IMPORT::FromPrimitive for $NAME {"
+    "    #[allow(trivial_numeric_casts)]"
+    "    #[inline] fn from_i64(n: i64) -> ::core::option::Option<Self> {"
+    "        $CLAUSES ::core::option::Option::None"
+    "    }"
+    "    #[inline] fn from_u64(n: u64) -> ::core::option::Option<Self> { Self::from_i64(n as i64) }"
+    "}"};
+
+// The same comparisons in the same order, the first equal value returning.
+void from_flat_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
+    kFromFlatEnumImpl.emit_before(out, b, Slot::Clauses);
+    emit_per_variant(out, input, kFromEarlyReturn, b);
+    kFromFlatEnumImpl.emit_after(out, b, Slot::Clauses);
+}
+
 void from_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
     check_unit_variants(input, "FromPrimitive");
+    if (input.item.variants.size() > kLongestFromChain) return from_flat_enum_impl(out, input, b);
     b.set(Slot::Param, ident_op(input.item.variants.empty() ? "_" : "n"));
     kFromEnumImpl.emit_before(out, b, Slot::Clauses);
     emit_per_variant(out, input, kFromClause, b);
