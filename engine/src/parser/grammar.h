@@ -46,6 +46,8 @@ private:
     bool named_field();
     bool tuple_fields(Fields& out);
     bool tuple_field();
+    bool field_prefix();
+    bool field_type(Field& field);
     bool variant();
     bool unsafe_field_marker();
     bool name(TokenIndex& out);
@@ -57,6 +59,7 @@ private:
     bool comma_list(Rule element, Test closed, const char* closer);
     // The group at the cursor as a comma list, e.g. `closer` "`,` or `)`".
     bool comma_group(Rule element, const char* closer);
+    bool field_list(FieldsKind kind, Rule field, const char* closer, Fields& out);
     bool at_closing_angle() const { return is_punct('>'); }
     bool at_closing_bar() const { return is_punct('|'); }
     bool skip_name();

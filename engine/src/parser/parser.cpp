@@ -99,20 +99,24 @@ bool Grammar::variant() {
     return true;
 }
 
-bool Grammar::named_fields(Fields& out) {
+bool Grammar::named_fields(Fields& out) { return field_list(FieldsKind::Named, &Grammar::named_field, "`,` or `}`", out); }
+
+bool Grammar::tuple_fields(Fields& out) {
+    return field_list(FieldsKind::Unnamed, &Grammar::tuple_field, "`,` or `)`", out);
+}
+
+// The fields of one group, appended to the item's field storage; `out` is
+// their run of it.
+bool Grammar::field_list(FieldsKind kind, Rule field, const char* closer, Fields& out) {
     uint32_t first = static_cast<uint32_t>(item_.fields_storage.size());
-    if (!comma_group(&Grammar::named_field, "`,` or `}`")) return false;
-    out = {FieldsKind::Named, first, static_cast<uint32_t>(item_.fields_storage.size()) - first};
+    if (!comma_group(field, closer)) return false;
+    out = {kind, first, static_cast<uint32_t>(item_.fields_storage.size()) - first};
     return true;
 }
 
 bool Grammar::named_field() {
-    if (!outer_attributes(nullptr) || !visibility() || !unsafe_field_marker()) return false;
     Field field;
-    if (!name(field.name) || !expect_lone(':', "`:`")) return false;
-    field.type.begin = pos();
-    if (!parse_type(true)) return false;
-    field.type.end = pos();
+    if (!field_prefix() || !name(field.name) || !expect_lone(':', "`:`") || !field_type(field)) return false;
     if (is_lone('=')) {  // a default value
         bump();
         if (!parse_expr(kExprPlain)) return false;
@@ -121,20 +125,20 @@ bool Grammar::named_field() {
     return true;
 }
 
-bool Grammar::tuple_fields(Fields& out) {
-    uint32_t first = static_cast<uint32_t>(item_.fields_storage.size());
-    if (!comma_group(&Grammar::tuple_field, "`,` or `)`")) return false;
-    out = {FieldsKind::Unnamed, first, static_cast<uint32_t>(item_.fields_storage.size()) - first};
+bool Grammar::tuple_field() {
+    Field field;
+    if (!field_prefix() || !field_type(field)) return false;
+    item_.fields_storage.push_back(field);
     return true;
 }
 
-bool Grammar::tuple_field() {
-    if (!outer_attributes(nullptr) || !visibility() || !unsafe_field_marker()) return false;
-    Field field;
+// What may stand before any field: attributes, a visibility, `unsafe`.
+bool Grammar::field_prefix() { return outer_attributes(nullptr) && visibility() && unsafe_field_marker(); }
+
+bool Grammar::field_type(Field& field) {
     field.type.begin = pos();
     if (!parse_type(true)) return false;
     field.type.end = pos();
-    item_.fields_storage.push_back(field);
     return true;
 }
 
