@@ -17,6 +17,15 @@ constexpr TokenIndex kCallSite = VEXA_CALL_SITE;
 enum class TokenKind : uint8_t { Ident, Punct, Literal, Open, Close };
 enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
 
+// The delimiter of a bracket character, opening or closing: `(`, `{` or `[`.
+inline Delimiter delimiter_of(char bracket) {
+    switch (bracket) {
+    case '(': case ')': return Delimiter::Parenthesis;
+    case '{': case '}': return Delimiter::Brace;
+    default: return Delimiter::Bracket;
+    }
+}
+
 // A contiguous run of whole token trees at one nesting level: [begin, end).
 struct TokenRange {
     TokenIndex begin = 0;

@@ -37,14 +37,6 @@ Slot slot_named(std::string_view name, const char* source) {
     throw std::logic_error(std::string("unknown placeholder $") + std::string(name) + " in template: " + source);
 }
 
-Delimiter delimiter_of(char c) {
-    switch (c) {
-    case '(': case ')': return Delimiter::Parenthesis;
-    case '{': case '}': return Delimiter::Brace;
-    default: return Delimiter::Bracket;
-    }
-}
-
 }  // namespace
 
 Bindings& Bindings::set(Slot slot, OpsView value) {

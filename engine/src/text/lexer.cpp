@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "lexical/ident.h"
+#include "model/input.h"
 #include "text/lexer_scan.h"
 
 namespace vexa {
@@ -42,14 +43,6 @@ struct OpenGroup {
 };
 
 char closing_of(char open) { return open == '(' ? ')' : open == '[' ? ']' : '}'; }
-
-uint8_t delimiter_of(char c) {
-    switch (c) {
-    case '(': case ')': return VEXA_DELIM_PARENTHESIS;
-    case '[': case ']': return VEXA_DELIM_BRACKET;
-    default: return VEXA_DELIM_BRACE;
-    }
-}
 
 // Line and column of byte offsets, asked for in increasing order, except
 // that the records of one lexeme (a doc comment's six, a lifetime's two) each
@@ -228,7 +221,7 @@ private:
     }
 
     size_t open_group(size_t pos) {
-        const uint32_t record = push(VEXA_TOKEN_GROUP_OPEN, delimiter_of(s_[pos]), {}, pos, pos + 1);
+        const uint32_t record = push(VEXA_TOKEN_GROUP_OPEN, static_cast<uint8_t>(delimiter_of(s_[pos])), {}, pos, pos + 1);
         open_.push_back({record, s_[pos], pos});
         return pos + 1;
     }
@@ -243,7 +236,7 @@ private:
                           "` at " + std::to_string(at.line) + ":" + std::to_string(at.column));
         }
         open_.pop_back();
-        push(VEXA_TOKEN_GROUP_CLOSE, delimiter_of(c), {}, pos, pos + 1);
+        push(VEXA_TOKEN_GROUP_CLOSE, static_cast<uint8_t>(delimiter_of(c)), {}, pos, pos + 1);
         out_.ends[group.record] = out_.ends.back();  // an open record spans its whole group
         return pos + 1;
     }
