@@ -75,12 +75,10 @@
 #![deny(missing_docs)]
 #![forbid(unsafe_code)]
 
-mod bignum;
 mod conversions;
 #[cfg(feature = "std")]
 mod float;
 mod float_bits;
-mod float_parse;
 mod identities;
 mod radix;
 mod sign;

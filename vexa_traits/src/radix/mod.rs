@@ -1,9 +1,13 @@
 //! Parsing numbers written in a radix from 2 to 36.
 
-use core::fmt;
 use core::num::ParseIntError;
 
-use crate::float_parse::{self, Format};
+mod bignum;
+mod error;
+mod float;
+
+pub use error::{RadixFloatError, RadixFloatErrorKind};
+use float::Format;
 
 /// Numbers that can be parsed from a string in a given radix.
 ///
@@ -43,56 +47,6 @@ pub trait Vexa: Sized {
     fn from_str_radix(s: &str, radix: u32) -> Result<Self, Self::FromStrRadixErr>;
 }
 
-/// The error of parsing a float in a given radix.
-///
-/// ```
-/// use vexa_traits::{RadixFloatErrorKind, Vexa};
-///
-/// let error = <f64 as Vexa>::from_str_radix("1.2.3", 2).unwrap_err();
-/// assert_eq!(error.kind(), RadixFloatErrorKind::Invalid);
-/// assert_eq!(error.to_string(), "invalid float literal");
-/// ```
-#[derive(Debug, Clone, PartialEq, Eq)]
-pub struct RadixFloatError {
-    kind: RadixFloatErrorKind,
-}
-
-/// What made a float fail to parse.
-#[derive(Debug, Clone, Copy, PartialEq, Eq, Hash)]
-#[non_exhaustive]
-pub enum RadixFloatErrorKind {
-    /// The string was empty.
-    Empty,
-    /// The string was not a number in the radix: a character that is not a
-    /// digit of the radix, a second `.`, no digit at all, or a sign alone.
-    Invalid,
-}
-
-impl RadixFloatError {
-    /// Returns what made the string fail to parse.
-    pub fn kind(&self) -> RadixFloatErrorKind {
-        self.kind
-    }
-}
-
-impl From<RadixFloatErrorKind> for RadixFloatError {
-    fn from(kind: RadixFloatErrorKind) -> Self {
-        RadixFloatError { kind }
-    }
-}
-
-impl fmt::Display for RadixFloatError {
-    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        f.write_str(match self.kind {
-            RadixFloatErrorKind::Empty => "cannot parse float from empty string",
-            RadixFloatErrorKind::Invalid => "invalid float literal",
-        })
-    }
-}
-
-#[cfg(feature = "std")]
-impl std::error::Error for RadixFloatError {}
-
 fn assert_radix(radix: u32) {
     assert!(
         (2..=36).contains(&radix),
@@ -126,7 +80,7 @@ macro_rules! impl_vexa_float {
                 if radix == 10 {
                     return s.parse().map_err(|_| RadixFloatErrorKind::Invalid.into());
                 }
-                let bits = float_parse::parse(s, radix, &$format)?;
+                let bits = float::parse(s, radix, &$format)?;
                 Ok(<$t>::from_bits(bits as $bits))
             }
         }

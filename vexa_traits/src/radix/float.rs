@@ -7,8 +7,8 @@
 //! The rounding then reads only the top bits and whether anything nonzero
 //! lies below them.
 
-use crate::bignum::BigUint;
-use crate::radix::RadixFloatErrorKind;
+use super::bignum::BigUint;
+use super::error::RadixFloatErrorKind;
 
 /// An IEEE 754 binary interchange format.
 pub(crate) struct Format {
