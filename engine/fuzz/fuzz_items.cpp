@@ -83,20 +83,13 @@ void check_structure(const GeneratedItem& expected, const Input& input, const Le
 
 // ---- what each derive must answer -----------------------------------------
 
-bool is_unitary_enum(const GeneratedItem& item) {
-    if (item.kind != DataKind::Enum) return false;
-    for (const GeneratedFields& v : item.variants)
-        if (v.kind != FieldsKind::Unit) return false;
-    return true;
-}
-
 // A derive that registers the helper attribute reads it, and a malformed one
-// refuses the item whatever its shape.
-bool expands(size_t derive, const GeneratedItem& item) {
+// refuses the item whatever its shape; the parsed item's shape is the
+// generated one's, as check_structure has seen.
+bool expands(size_t derive, const GeneratedItem& expected, const Item& item) {
     const DeriveEntry& entry = kRegistry[derive];
-    const bool helper_ok = !entry.helper_attribute || item.helper != Helper::Invalid;
-    const uint8_t shape = item.is_newtype() ? kNewtypes : is_unitary_enum(item) ? kUnitaryEnums : kOtherItems;
-    return helper_ok && (entry.accepts & shape);
+    const bool helper_ok = !entry.helper_attribute || expected.helper != Helper::Invalid;
+    return helper_ok && accepts_shape(entry.accepts, shape_of(item).kind);
 }
 
 // A derive that accepts any item does not look at its shape: it copies no INNER.
@@ -137,7 +130,7 @@ void check_derives(const GeneratedItem& expected, const Request& records, const 
                     check_inner_copies(answer, input, item.fields_storage.front().type, vexa_derive_name(derive));
             },
             true);
-        bool should_expand = expands(derive, expected);
+        bool should_expand = expands(derive, expected, item);
         if (status != (should_expand ? VEXA_EXPANDED : VEXA_ABORTED))
             item_finding(std::string(vexa_derive_name(derive)) + " answered status " + std::to_string(status) +
                          (should_expand ? ", not an expansion" : ", not a refusal"));

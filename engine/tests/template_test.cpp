@@ -6,7 +6,7 @@
 namespace vexa {
 namespace {
 
-std::string describe(const TokenStream& s) {
+std::string describe(const OpBuffer& s) {
     std::string out;
     for (const Op& op : s.ops()) {
         if (!out.empty()) out += ' ';
@@ -27,7 +27,7 @@ std::string describe(const TokenStream& s) {
 
 TEST(Template, OnlyFourPairsAreJoint) {
     Template t{"a::b -> => == <> :: &&self.0 |x| #[i]"};
-    TokenStream out;
+    OpBuffer out;
     t.emit(out, Bindings(GroupOutput::Tokens));
     EXPECT_EQ(describe(out),
               "id:a j:: a:: id:b j:- a:> j:= a:> j:= a:= a:< a:> j:: a:: a:& a:& id:self a:. lit:0 "
@@ -36,27 +36,27 @@ TEST(Template, OnlyFourPairsAreJoint) {
 
 TEST(Template, PlaceholdersAreReplacedByTheirOps) {
     Template t{"fn $METHOD($ARG: u8) { $BODY }"};
-    TokenStream body;
+    OpBuffer body;
     body.copy_tree(7);
     body.copy_tree(9);
     Bindings b(GroupOutput::Tokens);
     // Single ops are kept by value: the temporaries are gone before the emit.
     b.set(Slot::Method, ident_op("m")).set(Slot::Arg, copy_op(3)).set(Slot::Body, body);
-    TokenStream out;
+    OpBuffer out;
     t.emit(out, b);
     EXPECT_EQ(describe(out), "id:fn id:m open0 copy3 a:: id:u8 close0 open1 copy7 copy9 close1");
     // A slot bound again takes the new value, a single op replacing a view.
-    out = TokenStream();
+    out = OpBuffer();
     t.emit(out, b.set(Slot::Body, ident_op("x")));
     EXPECT_EQ(describe(out), "id:fn id:m open0 copy3 a:: id:u8 close0 open1 id:x close1");
 }
 
 TEST(Template, TheBindingsChooseHowFixedGroupsAreWritten) {
     Template t{"#[inline] fn $METHOD(self) {}"};
-    TokenStream tokens;
+    OpBuffer tokens;
     t.emit(tokens, Bindings(GroupOutput::Tokens).set(Slot::Method, ident_op("m")));
     EXPECT_EQ(describe(tokens), "a:# open2 id:inline close2 id:fn id:m open0 id:self close0 open1 close1");
-    TokenStream text;
+    OpBuffer text;
     t.emit(text, Bindings(GroupOutput::Text).set(Slot::Method, ident_op("m")));
     EXPECT_EQ(describe(text), "a:# text:[ inline ] id:fn id:m text:( self ) text:{ }");
 }
@@ -66,7 +66,7 @@ TEST(Template, MistakesInTemplatesAreCaught) {
     EXPECT_THROW(Template{"$NOSUCH"}, std::logic_error);
     EXPECT_THROW(Template{"\"string\""}, std::logic_error);
     Template t{"$NAME"};
-    TokenStream out;
+    OpBuffer out;
     EXPECT_THROW(t.emit(out, Bindings(GroupOutput::Tokens)), std::logic_error);
 }
 

@@ -62,7 +62,7 @@ OpsView Bindings::get(Slot slot) const {
 }
 
 Template::Template(const char* source) {
-    TokenStream out;
+    OpBuffer out;
     std::vector<Delimiter> open;
     const char* p = source;
     while (*p) {
@@ -122,7 +122,7 @@ const Template::Prepared& Template::prepared(GroupOutput groups) const {
 }
 
 // The runs of created ops between placeholders go in whole, one copy each.
-void Template::emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const {
+void Template::emit_range(OpBuffer& out, const Bindings& bindings, size_t begin, size_t end) const {
     const Prepared& f = prepared(bindings.groups());
     size_t run = begin;
     for (uint32_t at : f.placeholders) {
@@ -140,15 +140,15 @@ size_t Template::position_of(const Prepared& f, Slot hole) const {
     throw std::logic_error("template has no such placeholder");
 }
 
-void Template::emit(TokenStream& out, const Bindings& bindings) const {
+void Template::emit(OpBuffer& out, const Bindings& bindings) const {
     emit_range(out, bindings, 0, prepared(bindings.groups()).ops.size());
 }
 
-void Template::emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const {
+void Template::emit_before(OpBuffer& out, const Bindings& bindings, Slot hole) const {
     emit_range(out, bindings, 0, position_of(prepared(bindings.groups()), hole));
 }
 
-void Template::emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const {
+void Template::emit_after(OpBuffer& out, const Bindings& bindings, Slot hole) const {
     const Prepared& f = prepared(bindings.groups());
     emit_range(out, bindings, position_of(f, hole) + 1, f.ops.size());
 }

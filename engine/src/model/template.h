@@ -42,8 +42,8 @@ public:
     explicit Bindings(GroupOutput groups) : groups_(groups) {}
 
     Bindings& set(Slot slot, OpsView value);
-    Bindings& set(Slot slot, const TokenStream& value) { return set(slot, value.view()); }
-    Bindings& set(Slot slot, TokenStream&& value) = delete;
+    Bindings& set(Slot slot, const OpBuffer& value) { return set(slot, value.view()); }
+    Bindings& set(Slot slot, OpBuffer&& value) = delete;
     Bindings& set(Slot slot, const Op& single);
     // Throws std::logic_error for a slot no one bound: a fault of the template's user.
     OpsView get(Slot slot) const;
@@ -64,12 +64,12 @@ public:
     // template throws std::logic_error.
     explicit Template(const char* source);
 
-    void emit(TokenStream& out, const Bindings& bindings) const;
+    void emit(OpBuffer& out, const Bindings& bindings) const;
     // The template in two halves around its first `hole` placeholder, so a
     // long value (a body, the wrapped items) is written straight into `out`
     // between them instead of being built apart and copied in.
-    void emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const;
-    void emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const;
+    void emit_before(OpBuffer& out, const Bindings& bindings, Slot hole) const;
+    void emit_after(OpBuffer& out, const Bindings& bindings, Slot hole) const;
     size_t size() const { return tokens_.ops.size(); }
 
 private:
@@ -80,7 +80,7 @@ private:
     };
 
     const Prepared& prepared(GroupOutput groups) const;
-    void emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const;
+    void emit_range(OpBuffer& out, const Bindings& bindings, size_t begin, size_t end) const;
     size_t position_of(const Prepared& p, Slot hole) const;
 
     Prepared tokens_;
@@ -88,7 +88,7 @@ private:
     std::vector<char> texts_;
 };
 
-inline void emit(TokenStream& out, const Template& t, const Bindings& bindings) {
+inline void emit(OpBuffer& out, const Template& t, const Bindings& bindings) {
     t.emit(out, bindings);
 }
 

@@ -35,34 +35,34 @@ Op copy_op(TokenIndex tree) {
     return op;
 }
 
-void TokenStream::punct(char c, Spacing spacing, TokenIndex span) {
+void OpBuffer::punct(char c, Spacing spacing, TokenIndex span) {
     unsigned char u = static_cast<unsigned char>(c) & 0x7f;
     push(make_op(VEXA_OP_PUNCT, spacing == Spacing::Joint ? VEXA_FLAG_JOINT : 0, span,
                  std::string_view(&kAscii[u], 1)));
 }
 
-void TokenStream::operator2(std::string_view pair, TokenIndex span) {
+void OpBuffer::operator2(std::string_view pair, TokenIndex span) {
     punct(pair[0], Spacing::Joint, span);
     punct(pair[1], Spacing::Alone, span);
 }
 
-void TokenStream::literal(std::string_view source, TokenIndex span) {
+void OpBuffer::literal(std::string_view source, TokenIndex span) {
     push(make_op(VEXA_OP_LITERAL, 0, span, source));
 }
 
-void TokenStream::open(Delimiter d, TokenIndex span) {
+void OpBuffer::open(Delimiter d, TokenIndex span) {
     push(make_op(VEXA_OP_OPEN, static_cast<uint8_t>(d), span, {}));
 }
 
-void TokenStream::close(Delimiter d) {
+void OpBuffer::close(Delimiter d) {
     push(make_op(VEXA_OP_CLOSE, static_cast<uint8_t>(d), kCallSite, {}));
 }
 
-void TokenStream::copy_range(const Input& input, TokenRange range) {
+void OpBuffer::copy_range(const Input& input, TokenRange range) {
     for (TokenIndex i = range.begin; i < range.end; i = input.next_tree(i)) copy_tree(i);
 }
 
-void TokenStream::append(OpsView ops) {
+void OpBuffer::append(OpsView ops) {
     ops_.insert(ops_.end(), ops.data, ops.data + ops.size);
 }
 

@@ -25,7 +25,8 @@ struct OpsView {
 Op ident_op(std::string_view text, TokenIndex span = kCallSite, bool raw = false);
 Op copy_op(TokenIndex tree);
 
-class TokenStream {
+// The ops of an output (or of a part of one) as they are written, in order.
+class OpBuffer {
 public:
     void ident(std::string_view text, TokenIndex span = kCallSite) { push(ident_op(text, span)); }
     void punct(char c, Spacing spacing = Spacing::Alone, TokenIndex span = kCallSite);
@@ -38,13 +39,12 @@ public:
     // Every whole token tree of the range, each as a copy.
     void copy_range(const Input& input, TokenRange range);
     void append(OpsView ops);
-    void append(const TokenStream& other) { append(other.view()); }
+    void append(const OpBuffer& other) { append(other.view()); }
     void push(const Op& op) { ops_.push_back(op); }
 
     OpsView view() const { return {ops_.data(), ops_.size()}; }
     const std::vector<Op>& ops() const { return ops_; }
     std::vector<Op>& ops() { return ops_; }
-    void reserve(size_t n) { ops_.reserve(n); }
     // Room for `n` more ops, so a long expansion grows its buffer once.
     void reserve_more(size_t n) { ops_.reserve(ops_.size() + n); }
 
