@@ -61,13 +61,48 @@ TEST(Template, TheBindingsChooseHowFixedGroupsAreWritten) {
     EXPECT_EQ(describe(text), "a:# text:[ inline ] id:fn id:m text:( self ) text:{ }");
 }
 
-TEST(Template, MistakesInTemplatesAreCaught) {
-    EXPECT_THROW(Template{"fn ( }"}, std::logic_error);
-    EXPECT_THROW(Template{"$NOSUCH"}, std::logic_error);
-    EXPECT_THROW(Template{"\"string\""}, std::logic_error);
-    Template t{"$NAME"};
+// A template is read on its first emit, which reports the mistakes, naming
+// the slot and the template.
+std::string mistake_of(const Template& t, const Bindings& b, Slot hole = Slot::Count) {
     OpBuffer out;
-    EXPECT_THROW(t.emit(out, Bindings(GroupOutput::Tokens)), std::logic_error);
+    try {
+        if (hole == Slot::Count)
+            t.emit(out, b);
+        else
+            t.emit_before(out, b, hole);
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Template, MistakesInTemplatesAreCaught) {
+    const Bindings none(GroupOutput::Tokens);
+    const Template unbalanced{"fn ( }"};
+    EXPECT_EQ(mistake_of(unbalanced, none), "unbalanced template: fn ( }");
+    const Template unknown{"$NOSUCH"};
+    EXPECT_EQ(mistake_of(unknown, none), "unknown placeholder $NOSUCH in template: $NOSUCH");
+    const Template string{"\"string\""};
+    EXPECT_EQ(mistake_of(string, none), "unexpected character in template: \"string\"");
+    const Template name{"impl X for $NAME {}"};
+    EXPECT_EQ(mistake_of(name, none), "placeholder $NAME left unbound in template: impl X for $NAME {}");
+    Bindings named(GroupOutput::Text);
+    named.set(Slot::Name, ident_op("n"));
+    EXPECT_EQ(mistake_of(name, named, Slot::Body), "no placeholder $BODY in template: impl X for $NAME {}");
+    // A mistake is reported again on every emit, none hidden by the first.
+    EXPECT_EQ(mistake_of(unbalanced, none), "unbalanced template: fn ( }");
+}
+
+TEST(Template, EveryPlaceholderNameReadsBackAsItsSlot) {
+    for (size_t i = 0; i < static_cast<size_t>(Slot::Count); ++i) {
+        const Slot slot = static_cast<Slot>(i);
+        const std::string source = std::string("$") + placeholder_name(slot);
+        const Template t{source.c_str()};
+        OpBuffer out;
+        t.emit(out, Bindings(GroupOutput::Tokens).set(slot, copy_op(static_cast<TokenIndex>(i))));
+        ASSERT_EQ(out.ops().size(), 1u) << source;
+        EXPECT_EQ(out.ops()[0].copy, i) << source;
+    }
 }
 
 }  // namespace
