@@ -25,8 +25,14 @@ std::string describe(const OpBuffer& s) {
     return out;
 }
 
+// Templates live at namespace scope, as the engine's do: what one reads is
+// kept for the process.
+const Template kPairs{"a::b -> => == <> :: &&self.0 |x| #[i]"};
+const Template kMethod{"fn $METHOD($ARG: u8) { $BODY }"};
+const Template kInline{"#[inline] fn $METHOD(self) {}"};
+
 TEST(Template, OnlyFourPairsAreJoint) {
-    Template t{"a::b -> => == <> :: &&self.0 |x| #[i]"};
+    const Template& t = kPairs;
     OpBuffer out;
     t.emit(out, Bindings(GroupOutput::Tokens));
     EXPECT_EQ(describe(out),
@@ -35,7 +41,7 @@ TEST(Template, OnlyFourPairsAreJoint) {
 }
 
 TEST(Template, PlaceholdersAreReplacedByTheirOps) {
-    Template t{"fn $METHOD($ARG: u8) { $BODY }"};
+    const Template& t = kMethod;
     OpBuffer body;
     body.copy_tree(7);
     body.copy_tree(9);
@@ -52,7 +58,7 @@ TEST(Template, PlaceholdersAreReplacedByTheirOps) {
 }
 
 TEST(Template, TheBindingsChooseHowFixedGroupsAreWritten) {
-    Template t{"#[inline] fn $METHOD(self) {}"};
+    const Template& t = kInline;
     OpBuffer tokens;
     t.emit(tokens, Bindings(GroupOutput::Tokens).set(Slot::Method, ident_op("m")));
     EXPECT_EQ(describe(tokens), "a:# open2 id:inline close2 id:fn id:m open0 id:self close0 open1 close1");
@@ -76,15 +82,18 @@ std::string mistake_of(const Template& t, const Bindings& b, Slot hole = Slot::C
     return "";
 }
 
+const Template kUnbalanced{"fn ( }"};
+const Template kUnknown{"$NOSUCH"};
+const Template kString{"\"string\""};
+const Template kName{"impl X for $NAME {}"};
+
 TEST(Template, MistakesInTemplatesAreCaught) {
     const Bindings none(GroupOutput::Tokens);
-    const Template unbalanced{"fn ( }"};
+    const Template& unbalanced = kUnbalanced;
     EXPECT_EQ(mistake_of(unbalanced, none), "unbalanced template: fn ( }");
-    const Template unknown{"$NOSUCH"};
-    EXPECT_EQ(mistake_of(unknown, none), "unknown placeholder $NOSUCH in template: $NOSUCH");
-    const Template string{"\"string\""};
-    EXPECT_EQ(mistake_of(string, none), "unexpected character in template: \"string\"");
-    const Template name{"impl X for $NAME {}"};
+    EXPECT_EQ(mistake_of(kUnknown, none), "unknown placeholder $NOSUCH in template: $NOSUCH");
+    EXPECT_EQ(mistake_of(kString, none), "unexpected character in template: \"string\"");
+    const Template& name = kName;
     EXPECT_EQ(mistake_of(name, none), "placeholder $NAME left unbound in template: impl X for $NAME {}");
     Bindings named(GroupOutput::Text);
     named.set(Slot::Name, ident_op("n"));
@@ -93,15 +102,17 @@ TEST(Template, MistakesInTemplatesAreCaught) {
     EXPECT_EQ(mistake_of(unbalanced, none), "unbalanced template: fn ( }");
 }
 
+#define VEXA_SLOT_TEMPLATE(slot, placeholder) Template{"$" #placeholder},
+const Template kEveryPlaceholder[] = {VEXA_SLOTS(VEXA_SLOT_TEMPLATE)};
+#undef VEXA_SLOT_TEMPLATE
+
 TEST(Template, EveryPlaceholderNameReadsBackAsItsSlot) {
     for (size_t i = 0; i < static_cast<size_t>(Slot::Count); ++i) {
         const Slot slot = static_cast<Slot>(i);
-        const std::string source = std::string("$") + placeholder_name(slot);
-        const Template t{source.c_str()};
         OpBuffer out;
-        t.emit(out, Bindings(GroupOutput::Tokens).set(slot, copy_op(static_cast<TokenIndex>(i))));
-        ASSERT_EQ(out.ops().size(), 1u) << source;
-        EXPECT_EQ(out.ops()[0].copy, i) << source;
+        kEveryPlaceholder[i].emit(out, Bindings(GroupOutput::Tokens).set(slot, copy_op(static_cast<TokenIndex>(i))));
+        ASSERT_EQ(out.ops().size(), 1u) << placeholder_name(slot);
+        EXPECT_EQ(out.ops()[0].copy, i) << placeholder_name(slot);
     }
 }
 

@@ -69,8 +69,9 @@ private:
 
 class Template {
 public:
-    // `source` must outlive the template (a string literal). Nothing is read
-    // until the first emit, so a template at namespace scope is constant-
+    // For static storage: `source` must outlive the template (a string
+    // literal), and what the first emit reads is kept for the process.
+    // Nothing is read before, so a template at namespace scope is constant-
     // initialized: no code runs before main, and a malformed template throws
     // std::logic_error from its first emit, inside the C ABI's catch.
     constexpr explicit Template(const char* source) : source_(source) {}
