@@ -20,7 +20,7 @@ std::string describe(const OpBuffer& s) {
         case VEXA_OP_COPY: out += "copy" + std::to_string(op.copy); break;
         case VEXA_OP_TEXT: out += "text:" + text; break;
         }
-        if (op.kind != VEXA_OP_COPY && op.span != kCallSite) out += "@" + std::to_string(op.span);
+        if (op.kind != VEXA_OP_COPY && op.span != VEXA_CALL_SITE) out += "@" + std::to_string(op.span);
     }
     return out;
 }
@@ -43,11 +43,11 @@ TEST(Template, OnlyFourPairsAreJoint) {
 TEST(Template, PlaceholdersAreReplacedByTheirOps) {
     const Template& t = kMethod;
     OpBuffer body;
-    body.copy_tree(7);
-    body.copy_tree(9);
+    body.copy_tree(TokenIndex(7));
+    body.copy_tree(TokenIndex(9));
     Bindings b(GroupOutput::Tokens);
     // Single ops are kept by value: the temporaries are gone before the emit.
-    b.set(Slot::Method, ident_op("m")).set(Slot::Arg, copy_op(3)).set(Slot::Body, body);
+    b.set(Slot::Method, ident_op("m")).set(Slot::Arg, copy_op(TokenIndex(3))).set(Slot::Body, body);
     OpBuffer out;
     t.emit(out, b);
     EXPECT_EQ(describe(out), "id:fn id:m open0 copy3 a:: id:u8 close0 open1 copy7 copy9 close1");
@@ -110,7 +110,7 @@ TEST(Template, EveryPlaceholderNameReadsBackAsItsSlot) {
     for (size_t i = 0; i < static_cast<size_t>(Slot::Count); ++i) {
         const Slot slot = static_cast<Slot>(i);
         OpBuffer out;
-        kEveryPlaceholder[i].emit(out, Bindings(GroupOutput::Tokens).set(slot, copy_op(static_cast<TokenIndex>(i))));
+        kEveryPlaceholder[i].emit(out, Bindings(GroupOutput::Tokens).set(slot, copy_op(TokenIndex(static_cast<uint32_t>(i)))));
         ASSERT_EQ(out.ops().size(), 1u) << placeholder_name(slot);
         EXPECT_EQ(out.ops()[0].copy, i) << placeholder_name(slot);
     }

@@ -284,8 +284,8 @@ private:
         for (const ParseMessage& message : parsed.errors) {
             SourceLocation from, to;
             if (message.start != kCallSite) {
-                from = source_.starts[cut.begin + message.start];
-                to = source_.ends[cut.begin + (message.end != kCallSite ? message.end : message.start)];
+                from = source_.starts[cut.begin + message.start.token().value()];
+                to = source_.ends[cut.begin + (message.end != kCallSite ? message.end : message.start).token().value()];
             } else if (cut.end > cut.begin) {
                 from = to = source_.ends[cut.end - 1];
             }

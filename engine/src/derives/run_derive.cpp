@@ -16,8 +16,8 @@ namespace {
 // `::core::compile_error! { "message" }`, the path and `!` at START, the
 // braces and the string at END.
 void append_compile_error(OpBuffer& out, const ParseMessage& message, TextStore& texts) {
-    TokenIndex start = message.start;
-    TokenIndex end = message.end;
+    Span start = message.start;
+    Span end = message.end;
     out.operator2("::", start);
     out.ident("core", start);
     out.operator2("::", start);

@@ -15,7 +15,7 @@ enum class ShapeKind : uint8_t {
 
 struct ItemShape {
     ShapeKind kind = ShapeKind::Other;
-    TokenIndex name = 0;  // the item's identifier
+    TokenIndex name;  // the item's identifier
     TokenRange inner;     // a newtype's field type, as written
     // Of an Other item, what its refusal names: an enum's first variant
     // with fields, or the one field of a struct of exactly one named field
