@@ -481,14 +481,17 @@ fn engine_derive_names() -> Vec<String> {
 
 #[cfg(test)]
 mod tests {
-    /// The names of src/lib.rs's registrations, in order, are the engine's;
-    /// engine/tests/registrations_test.cpp checks the rest of each entry.
+    /// The names of src/registrations.rs's rows, in order, are the engine's;
+    /// engine/tests/registrations_test.cpp checks the rest of each row.
     #[test]
     fn registry_positions_match_the_engine() {
-        let registered: Vec<&str> = include_str!("lib.rs")
-            .split("#[proc_macro_derive(")
-            .skip(1)
-            .map(|entry| entry.split([',', ')']).next().unwrap_or("").trim())
+        let registered: Vec<&str> = include_str!("registrations.rs")
+            .lines()
+            .filter_map(|row| {
+                let mut words = row.split_whitespace();
+                words.next()?.parse::<usize>().ok()?;
+                words.next()
+            })
             .collect();
         assert_eq!(super::engine_derive_names(), registered);
     }

@@ -10,62 +10,18 @@ mod bridge;
 
 use proc_macro::TokenStream;
 
-#[cfg_attr(not(doctest), doc = include_str!("docs/from_primitive.md"))]
-#[proc_macro_derive(FromPrimitive, attributes(vexa_traits))]
-pub fn from_primitive(input: TokenStream) -> TokenStream {
-    bridge::expand(0, input)
+include!("registrations.rs");
+
+// Each entry hands the bridge its position; its page is included from
+// src/docs/, relative to this file, where the invocation stands.
+macro_rules! bridge_entries {
+    ($($position:literal $derive:ident $entry:ident [$($helper:ident)?] $page:literal;)*) => {$(
+        #[cfg_attr(not(doctest), doc = include_str!($page))]
+        #[proc_macro_derive($derive, attributes($($helper)?))]
+        pub fn $entry(input: TokenStream) -> TokenStream {
+            bridge::expand($position, input)
+        }
+    )*};
 }
 
-#[cfg_attr(not(doctest), doc = include_str!("docs/to_primitive.md"))]
-#[proc_macro_derive(ToPrimitive, attributes(vexa_traits))]
-pub fn to_primitive(input: TokenStream) -> TokenStream {
-    bridge::expand(1, input)
-}
-
-#[cfg_attr(not(doctest), doc = include_str!("docs/vexa_ops.md"))]
-#[proc_macro_derive(VexaOps)]
-pub fn vexa_ops(input: TokenStream) -> TokenStream {
-    bridge::expand(2, input)
-}
-
-#[cfg_attr(not(doctest), doc = include_str!("docs/vexa_cast.md"))]
-#[proc_macro_derive(VexaCast, attributes(vexa_traits))]
-pub fn vexa_cast(input: TokenStream) -> TokenStream {
-    bridge::expand(3, input)
-}
-
-#[cfg_attr(not(doctest), doc = include_str!("docs/zero.md"))]
-#[proc_macro_derive(Zero, attributes(vexa_traits))]
-pub fn zero(input: TokenStream) -> TokenStream {
-    bridge::expand(4, input)
-}
-
-#[cfg_attr(not(doctest), doc = include_str!("docs/one.md"))]
-#[proc_macro_derive(One, attributes(vexa_traits))]
-pub fn one(input: TokenStream) -> TokenStream {
-    bridge::expand(5, input)
-}
-
-#[cfg_attr(not(doctest), doc = include_str!("docs/vexa.md"))]
-#[proc_macro_derive(Vexa, attributes(vexa_traits))]
-pub fn vexa(input: TokenStream) -> TokenStream {
-    bridge::expand(6, input)
-}
-
-#[cfg_attr(not(doctest), doc = include_str!("docs/float.md"))]
-#[proc_macro_derive(Float, attributes(vexa_traits))]
-pub fn float(input: TokenStream) -> TokenStream {
-    bridge::expand(7, input)
-}
-
-#[cfg_attr(not(doctest), doc = include_str!("docs/signed.md"))]
-#[proc_macro_derive(Signed, attributes(vexa_traits))]
-pub fn signed(input: TokenStream) -> TokenStream {
-    bridge::expand(8, input)
-}
-
-#[cfg_attr(not(doctest), doc = include_str!("docs/unsigned.md"))]
-#[proc_macro_derive(Unsigned, attributes(vexa_traits))]
-pub fn unsigned(input: TokenStream) -> TokenStream {
-    bridge::expand(9, input)
-}
+vexa_registrations!(bridge_entries);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "answer_check.h"
@@ -54,7 +55,7 @@ void check_type(const LexedSource& item, TokenRange range, const std::string& ty
     LexedSource alone = lexed(type);
     bool same = range.end - range.begin == alone.tokens.size();
     for (size_t k = 0; same && k < alone.tokens.size(); ++k)
-        same = same_record(item, range.begin + k, alone, k, k + 1 == alone.tokens.size());
+        same = same_record(item, (range.begin + static_cast<uint32_t>(k)).value(), alone, k, k + 1 == alone.tokens.size());
     if (!same) item_finding("field type parsed as other records than `" + type + "`");
 }
 
@@ -83,20 +84,13 @@ void check_structure(const GeneratedItem& expected, const Input& input, const Le
 
 // ---- what each derive must answer -----------------------------------------
 
-bool is_unitary_enum(const GeneratedItem& item) {
-    if (item.kind != DataKind::Enum) return false;
-    for (const GeneratedFields& v : item.variants)
-        if (v.kind != FieldsKind::Unit) return false;
-    return true;
-}
-
 // A derive that registers the helper attribute reads it, and a malformed one
-// refuses the item whatever its shape.
-bool expands(size_t derive, const GeneratedItem& item) {
+// refuses the item whatever its shape; the parsed item's shape is the
+// generated one's, as check_structure has seen.
+bool expands(size_t derive, const GeneratedItem& expected, const Item& item) {
     const DeriveEntry& entry = kRegistry[derive];
-    const bool helper_ok = !entry.helper_attribute || item.helper != Helper::Invalid;
-    const uint8_t shape = item.is_newtype() ? kNewtypes : is_unitary_enum(item) ? kUnitaryEnums : kOtherItems;
-    return helper_ok && (entry.accepts & shape);
+    const bool helper_ok = !entry.helper_attribute || expected.helper != Helper::Invalid;
+    return helper_ok && accepts_shape(entry.accepts, shape_of(item).kind);
 }
 
 // A derive that accepts any item does not look at its shape: it copies no INNER.
@@ -111,7 +105,7 @@ void check_inner_copies(const vexa_result& answer, const Input& input, TokenRang
         if (op.kind != VEXA_OP_PUNCT || op.text[0] != '<' || answer.ops[i + 1].kind != VEXA_OP_COPY) continue;
         size_t k = i + 1;
         for (TokenIndex tree = inner.begin; tree < inner.end; tree = input.next_tree(tree), ++k) {
-            if (k >= answer.op_count || answer.ops[k].kind != VEXA_OP_COPY || answer.ops[k].copy != tree)
+            if (k >= answer.op_count || answer.ops[k].kind != VEXA_OP_COPY || answer.ops[k].copy != tree.value())
                 item_finding(std::string(derive) + ": INNER is not the field type's trees");
         }
         if (k >= answer.op_count || answer.ops[k].kind != VEXA_OP_IDENT ||
@@ -137,7 +131,7 @@ void check_derives(const GeneratedItem& expected, const Request& records, const 
                     check_inner_copies(answer, input, item.fields_storage.front().type, vexa_derive_name(derive));
             },
             true);
-        bool should_expand = expands(derive, expected);
+        bool should_expand = expands(derive, expected, item);
         if (status != (should_expand ? VEXA_EXPANDED : VEXA_ABORTED))
             item_finding(std::string(vexa_derive_name(derive)) + " answered status " + std::to_string(status) +
                          (should_expand ? ", not an expansion" : ", not a refusal"));
@@ -152,7 +146,7 @@ void check_derives(const GeneratedItem& expected, const Request& records, const 
 // item (`$i:item`).
 struct Fragmented {
     std::vector<vexa_token> tokens;
-    std::vector<TokenIndex> origin;   // per record: its plain index, or kCallSite when inserted
+    std::vector<std::optional<TokenIndex>> origin;  // per record: its plain index, none when inserted
     std::vector<bool> wrapped_field;  // per entry of Item::fields_storage
 };
 
@@ -162,8 +156,8 @@ Fragmented with_fragments(const Input& input, const LexedSource& source, const I
     size_t n = source.tokens.size();
     std::vector<int> opens_before(n + 1, 0), closes_after(n, 0);
     auto wrap = [&](TokenIndex begin, TokenIndex end) {
-        ++opens_before[begin];
-        ++closes_after[end - 1];
+        ++opens_before[begin.value()];
+        ++closes_after[(end - 1).value()];
     };
     Fragmented out;
     for (size_t k = 0; k < item.fields_storage.size(); ++k) {
@@ -180,7 +174,7 @@ Fragmented with_fragments(const Input& input, const LexedSource& source, const I
     auto insert = [&](const vexa_token& t, int times) {
         for (; times > 0; --times) {
             out.tokens.push_back(t);
-            out.origin.push_back(kCallSite);
+            out.origin.push_back(std::nullopt);
         }
     };
     bool whole = mask & kWholeItem;
@@ -188,7 +182,7 @@ Fragmented with_fragments(const Input& input, const LexedSource& source, const I
     for (size_t i = 0; i < n; ++i) {
         insert(open, opens_before[i]);
         out.tokens.push_back(source.tokens[i]);
-        out.origin.push_back(static_cast<TokenIndex>(i));
+        out.origin.push_back(TokenIndex(static_cast<uint32_t>(i)));
         insert(close, closes_after[i]);
     }
     if (whole) insert(close, 1);
@@ -198,7 +192,7 @@ Fragmented with_fragments(const Input& input, const LexedSource& source, const I
 // The fragmented item parses as the plain one did, each field type taking
 // its invisible group along.
 void check_fragmented_structure(const Fragmented& f, const Input& input, const Item& plain, const Item& item) {
-    if (item.kind != plain.kind || f.origin[item.name] != plain.name) item_finding("fragments: another item");
+    if (item.kind != plain.kind || f.origin[item.name.value()] != plain.name) item_finding("fragments: another item");
     if (item.attributes.size() != plain.attributes.size()) item_finding("fragments: other attributes");
     if (item.variants.size() != plain.variants.size() || item.fields_storage.size() != plain.fields_storage.size())
         item_finding("fragments: other variants or fields");
@@ -207,9 +201,9 @@ void check_fragmented_structure(const Fragmented& f, const Input& input, const I
         TokenRange want = plain.fields_storage[k].type;
         TokenIndex at = want.begin;
         for (TokenIndex i = range.begin; i < range.end; ++i)
-            if (f.origin[i] != kCallSite && f.origin[i] != at++) item_finding("fragments: another field type");
+            if (f.origin[i.value()] && f.origin[i.value()] != at++) item_finding("fragments: another field type");
         if (at != want.end) item_finding("fragments: a shorter field type");
-        bool one_group = f.origin[range.begin] == kCallSite && input.next_tree(range.begin) == range.end;
+        bool one_group = !f.origin[range.begin.value()] && input.next_tree(range.begin) == range.end;
         if (f.wrapped_field[k] && !one_group) item_finding("fragments: a field type outside its group");
     }
 }

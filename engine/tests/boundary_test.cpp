@@ -101,6 +101,15 @@ Attempt attempt(EntryFn entry, size_t derive, const LexedSource& input, size_t f
     return a;
 }
 
+// A template is read on its first emit and kept for the process: one
+// expansion outside the fault window reads those of this path, so that the
+// counted ones allocate only what they give back.
+void warm_up(EntryFn entry, size_t derive, const LexedSource& input) {
+    vexa_result result;
+    entry(derive, input.tokens.data(), input.tokens.size(), input.arena.data(), input.arena.size(), &result);
+    vexa_release(&result);
+}
+
 LexedSource lexed(const std::string& source) {
     LexedSource out;
     LexError error;
@@ -146,6 +155,7 @@ TEST(AllocationFailure, EveryAllocationOfAnExpansionFailsCleanly) {
                          " on " + c.source);
             size_t derive = derive_position(c.derive);
             LexedSource input = lexed(c.source);
+            warm_up(entry, derive, input);
             Attempt whole = attempt(entry, derive, input, SIZE_MAX);
             ASSERT_EQ(whole.status, c.status) << whole.message;
             EXPECT_EQ(whole.left_allocated, 0);

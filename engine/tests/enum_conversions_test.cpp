@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "derive_test_support.h"
+#include "derives/registry.h"
 
 namespace vexa::testing {
 namespace {
@@ -105,7 +106,9 @@ TEST(Conversions, RefusedShapesAndVariants) {
         {"enum r#enum { r#type {} }",
          " can be applied only to unitary enums and newtypes, r#enum::r#type is either struct or tuple"},
     };
-    for (const char* derive : {"FromPrimitive", "ToPrimitive"}) {
+    for (const DeriveEntry& row : kRegistry) {
+        if (row.accepts != (kNewtypes | kUnitaryEnums)) continue;
+        const char* derive = row.derive_name;
         for (const Case& c : cases) {
             Expansion e = expand(derive, c.item);
             EXPECT_EQ(e.status, VEXA_ABORTED) << c.item;

@@ -129,21 +129,12 @@ std::vector<Answer> run_every_derive(const std::string& source, bool fragments =
     return answers;
 }
 
-bool is_enum_conversion(size_t derive) {
-    return derive == derive_position("FromPrimitive") || derive == derive_position("ToPrimitive");
-}
-bool is_unsigned(size_t derive) { return derive == derive_position("Unsigned"); }
-
-enum class Shape { Newtype, UnitaryEnum, Other };
-
-// Every derive expands on a newtype; on a unitary enum the enum conversions
-// and Unsigned do; on anything else only Unsigned does. The rest abort.
-void expect_answers_for(Shape shape, const std::vector<Answer>& answers, const std::string& name) {
+// Each derive expands on the shapes its row accepts and aborts on the rest.
+void expect_answers_for(ShapeKind shape, const std::vector<Answer>& answers, const std::string& name) {
     ASSERT_EQ(answers.size(), vexa_derive_count()) << name;
     for (size_t derive = 0; derive < answers.size(); ++derive) {
         const Answer& answer = answers[derive];
-        const bool expands = shape == Shape::Newtype || is_unsigned(derive) ||
-                             (shape == Shape::UnitaryEnum && is_enum_conversion(derive));
+        const bool expands = accepts_shape(kRegistry[derive].accepts, shape);
         const std::string context = name + ", " + vexa_derive_name(derive) + ": " + answer.message;
         if (expands) {
             EXPECT_EQ(answer.status, VEXA_EXPANDED) << context;
@@ -151,7 +142,7 @@ void expect_answers_for(Shape shape, const std::vector<Answer>& answers, const s
             EXPECT_NE(answer.tokens, "vexa_expand_text answered otherwise") << context;
         } else {
             EXPECT_EQ(answer.status, VEXA_ABORTED) << context;
-            if (!is_enum_conversion(derive)) {
+            if (kRegistry[derive].accepts == kNewtypes) {
                 EXPECT_EQ(answer.message, kNewtypesOnly) << context;
             }
         }
@@ -207,19 +198,19 @@ TEST(LargeInput, NestingPastTheLimitIsACompileErrorPointingIntoTheNesting) {
 // Token groups that the parser takes whole, without looking inside: their
 // depth costs nothing, and copies of them keep every level.
 TEST(LargeInput, DeepGroupsThatTheParserTakesWholeExpand) {
-    const std::vector<std::pair<Shape, Case>> cases = {
-        {Shape::Newtype, {"attribute arguments", nest("#[a", "(", "", ")", "] struct S(u8);")}},
-        {Shape::Newtype, {"attribute brackets", nest("#[a", "[", "", "]", "] struct S(u8);")}},
-        {Shape::Newtype, {"field attribute", nest("struct S(#[a", "{", "", "}", "] u8);")}},
-        {Shape::UnitaryEnum, {"variant attribute", nest("enum E { #[a", "(", "", ")", "] A, B }")}},
-        {Shape::UnitaryEnum, {"discriminant macro", nest("enum E { A = m!", "[", "", "]", ", B }")}},
-        {Shape::UnitaryEnum, {"block discriminant", nest("enum E { A = ", "{", "1", "}", ", B }")}},
-        {Shape::Other, {"named field macro type", nest("struct S { a: m!", "(", "", ")", ", b: u8 }")}},
+    const std::vector<std::pair<ShapeKind, Case>> cases = {
+        {ShapeKind::Newtype, {"attribute arguments", nest("#[a", "(", "", ")", "] struct S(u8);")}},
+        {ShapeKind::Newtype, {"attribute brackets", nest("#[a", "[", "", "]", "] struct S(u8);")}},
+        {ShapeKind::Newtype, {"field attribute", nest("struct S(#[a", "{", "", "}", "] u8);")}},
+        {ShapeKind::UnitaryEnum, {"variant attribute", nest("enum E { #[a", "(", "", ")", "] A, B }")}},
+        {ShapeKind::UnitaryEnum, {"discriminant macro", nest("enum E { A = m!", "[", "", "]", ", B }")}},
+        {ShapeKind::UnitaryEnum, {"block discriminant", nest("enum E { A = ", "{", "1", "}", ", B }")}},
+        {ShapeKind::Other, {"named field macro type", nest("struct S { a: m!", "(", "", ")", ", b: u8 }")}},
     };
     for (const auto& [shape, c] : cases) expect_answers_for(shape, run_every_derive(c.source), c.name);
 
     const std::vector<Answer> answers = run_every_derive(nest("struct S(m!", "(", "", ")", ");"));
-    expect_answers_for(Shape::Newtype, answers, "type macro");
+    expect_answers_for(ShapeKind::Newtype, answers, "type macro");
     const std::string zero = answers.at(derive_position("Zero")).tokens;
     EXPECT_NE(zero.find("m ! " + repeat("( ", kDeep) + repeat(") ", kDeep - 1) + ")"), std::string::npos);
 }
@@ -230,7 +221,7 @@ TEST(LargeInput, NestingWithinTheLimitExpands) {
         {"tuple types", nest("struct S(", "(u8, ", "", ")", ");", 1000)},
         {"generic arguments", nest("struct S(", "Vec<", "u8", ">", ");", 1000)},
     };
-    for (const Case& c : cases) expect_answers_for(Shape::Newtype, run_every_derive(c.source), c.name);
+    for (const Case& c : cases) expect_answers_for(ShapeKind::Newtype, run_every_derive(c.source), c.name);
 }
 
 // Fragments of macro_rules nest as invisible groups; the parser steps
@@ -238,19 +229,19 @@ TEST(LargeInput, NestingWithinTheLimitExpands) {
 TEST(LargeInput, DeepInvisibleGroupsExpand) {
     const std::string source = nest("struct S(", "$(", "u8", ")", ");");
     const std::vector<Answer> answers = run_every_derive(source, true);
-    expect_answers_for(Shape::Newtype, answers, "invisible groups around a field type");
+    expect_answers_for(ShapeKind::Newtype, answers, "invisible groups around a field type");
     EXPECT_NE(answers.at(derive_position("Zero")).tokens.find(repeat("⟦ ", 100) + "u8"), std::string::npos);
 }
 
 TEST(LargeInput, TenThousandAttributes) {
     const std::string many = repeat("#[a(b = \"c\")]\n/// doc\n", 5000);
-    expect_answers_for(Shape::Newtype, run_every_derive(many + "struct S(" + many + "u8);"), "newtype");
-    expect_answers_for(Shape::UnitaryEnum, run_every_derive(many + "enum E {" + many + "A, " + many + "B }"),
+    expect_answers_for(ShapeKind::Newtype, run_every_derive(many + "struct S(" + many + "u8);"), "newtype");
+    expect_answers_for(ShapeKind::UnitaryEnum, run_every_derive(many + "enum E {" + many + "A, " + many + "B }"),
                        "enum");
 
     // The helper attribute decides from behind ten thousand others.
     const std::vector<Answer> answers = run_every_derive(many + "#[vexa_traits = \"x\"]\nstruct S(u8);");
-    expect_answers_for(Shape::Newtype, answers, "helper attribute last");
+    expect_answers_for(ShapeKind::Newtype, answers, "helper attribute last");
     const std::string& zero = answers.at(derive_position("Zero")).tokens;
     EXPECT_EQ(zero.rfind("impl x :: Zero for S", 0), 0u) << zero.substr(0, 60);
 }
@@ -259,12 +250,12 @@ TEST(LargeInput, TenThousandVariants) {
     std::string unitary = "enum E {";
     for (int i = 0; i < 10000; ++i) unitary += " V" + std::to_string(i) + (i % 2 ? " = 1 << 3," : ",");
     const std::vector<Answer> answers = run_every_derive(unitary + " }");
-    expect_answers_for(Shape::UnitaryEnum, answers, "unitary enum");
+    expect_answers_for(ShapeKind::UnitaryEnum, answers, "unitary enum");
     EXPECT_NE(answers.at(derive_position("FromPrimitive")).tokens.find("E :: V9999 as i64"), std::string::npos);
     EXPECT_NE(answers.at(derive_position("ToPrimitive")).tokens.find("E :: V9999 =>"), std::string::npos);
 
     const std::vector<Answer> last_has_fields = run_every_derive(unitary + " V10000(u8) }");
-    expect_answers_for(Shape::Other, last_has_fields, "last variant with a field");
+    expect_answers_for(ShapeKind::Other, last_has_fields, "last variant with a field");
     EXPECT_EQ(last_has_fields.at(derive_position("FromPrimitive")).message,
               "`FromPrimitive` can be applied only to unitary enums and newtypes, E::V10000 is either struct or tuple");
 }
@@ -281,7 +272,7 @@ TEST(LargeInput, TenThousandFields) {
     };
     for (const Case& c : cases) {
         const std::vector<Answer> answers = run_every_derive(c.source);
-        expect_answers_for(Shape::Other, answers, c.name);
+        expect_answers_for(ShapeKind::Other, answers, c.name);
         if (c.source[0] == 's') {
             EXPECT_EQ(answers.at(derive_position("FromPrimitive")).message,
                       "`FromPrimitive` can be applied only to enums and newtypes, S is neither");
@@ -296,7 +287,7 @@ TEST(LargeInput, AMegabyteNewtype) {
     while (tuple.size() < kMegabyte) tuple += "[Option<&'static str>; 4], ";
     tuple += ")";
     const std::vector<Answer> newtype = run_every_derive("struct S(" + tuple + ");", false, Rendered{true, false});
-    expect_answers_for(Shape::Newtype, newtype, "newtype of a megabyte type");
+    expect_answers_for(ShapeKind::Newtype, newtype, "newtype of a megabyte type");
     EXPECT_GT(newtype.at(derive_position("Zero")).tokens.size(), kMegabyte);
 }
 
@@ -304,7 +295,7 @@ TEST(LargeInput, AMegabyteUnitaryEnum) {
     std::string unitary = "#[repr(u64)]\nenum E {\n";
     for (int i = 0; unitary.size() < kMegabyte; ++i)
         unitary += "    /// variant\n    V" + std::to_string(i) + " = (1 << 40) + " + std::to_string(i) + " * 3,\n";
-    expect_answers_for(Shape::UnitaryEnum, run_every_derive(unitary + "}"), "unitary enum");
+    expect_answers_for(ShapeKind::UnitaryEnum, run_every_derive(unitary + "}"), "unitary enum");
 }
 
 TEST(LargeInput, AMegabyteEnumWithFields) {
@@ -312,7 +303,7 @@ TEST(LargeInput, AMegabyteEnumWithFields) {
     for (int i = 0; mixed.size() < kMegabyte; ++i)
         mixed += "    V" + std::to_string(i) + " { a: &'a [T; 3], b: fn(u8) -> Option<T> }, W" + std::to_string(i) +
                  "(pub(crate) Box<dyn Fn(&T) -> u8 + 'a>),\n";
-    expect_answers_for(Shape::Other, run_every_derive(mixed + "}"), "enum with fields");
+    expect_answers_for(ShapeKind::Other, run_every_derive(mixed + "}"), "enum with fields");
 }
 
 TEST(LargeInput, AHundredKilobyteIdentifier) {
@@ -320,14 +311,14 @@ TEST(LargeInput, AHundredKilobyteIdentifier) {
     const std::string xid = repeat("é", 50000);  // two bytes each
     for (const std::string& id : {ascii, xid}) {
         const std::vector<Answer> newtype = run_every_derive("struct " + id + "(u8);");
-        expect_answers_for(Shape::Newtype, newtype, "item name");
+        expect_answers_for(ShapeKind::Newtype, newtype, "item name");
         EXPECT_NE(newtype.at(derive_position("Zero")).tokens.find("Zero for " + id + " {"), std::string::npos);
-        expect_answers_for(Shape::Newtype, run_every_derive("struct r#" + id + "(u8);"), "raw item name");
-        expect_answers_for(Shape::UnitaryEnum, run_every_derive("enum E { " + id + ", B }"), "variant name");
-        expect_answers_for(Shape::Newtype, run_every_derive("struct S(" + id + "::" + id + ");"), "type path");
+        expect_answers_for(ShapeKind::Newtype, run_every_derive("struct r#" + id + "(u8);"), "raw item name");
+        expect_answers_for(ShapeKind::UnitaryEnum, run_every_derive("enum E { " + id + ", B }"), "variant name");
+        expect_answers_for(ShapeKind::Newtype, run_every_derive("struct S(" + id + "::" + id + ");"), "type path");
 
         const std::vector<Answer> helper = run_every_derive("#[vexa_traits = \"" + id + "\"] struct S(u8);");
-        expect_answers_for(Shape::Newtype, helper, "helper attribute");
+        expect_answers_for(ShapeKind::Newtype, helper, "helper attribute");
         EXPECT_EQ(helper.at(derive_position("Zero")).tokens.rfind("impl " + id + " :: Zero for S", 0), 0u);
     }
 }
@@ -341,14 +332,14 @@ TEST(LargeInput, AMegabyteStringLiteralInAnAttribute) {
         {"doc comment", "/// " + text + "\nstruct S(u8);"},
         {"byte string in a list", "#[a(b\"" + text + "\")] struct S(u8);"},
     };
-    for (const Case& c : expanding) expect_answers_for(Shape::Newtype, run_every_derive(c.source), c.name);
+    for (const Case& c : expanding) expect_answers_for(ShapeKind::Newtype, run_every_derive(c.source), c.name);
 }
 
 TEST(LargeInput, AMegabyteImportPath) {
     const std::string text = repeat("0123456789abcdef", kMegabyte / 16);
     // A megabyte identifier as the import path is still an identifier.
     const std::vector<Answer> import = run_every_derive("#[vexa_traits = \"x" + text + "\"] struct S(u8);");
-    expect_answers_for(Shape::Newtype, import, "helper attribute");
+    expect_answers_for(ShapeKind::Newtype, import, "helper attribute");
     EXPECT_EQ(import.at(derive_position("Zero")).tokens.rfind("impl x" + text + " :: Zero for S", 0), 0u);
 
     // One that is not comes back whole in the refusal, in its debug form.
@@ -357,7 +348,7 @@ TEST(LargeInput, AMegabyteImportPath) {
         run_every_derive("#[vexa_traits = \"" + not_an_identifier + "\"] struct S(u8);");
     const std::string message = "`\"" + repeat("a b\\n", kMegabyte / 4) + "\"` is not a valid identifier";
     for (size_t derive = 0; derive < refused.size(); ++derive) {
-        if (derive == derive_position("VexaOps")) continue;  // reads no attribute
+        if (kRegistry[derive].helper_read == kNoHelper) continue;
         EXPECT_EQ(refused[derive].status, VEXA_ABORTED) << vexa_derive_name(derive);
         EXPECT_TRUE(refused[derive].message == message) << vexa_derive_name(derive) << ": "
                                                         << refused[derive].message.substr(0, 80);

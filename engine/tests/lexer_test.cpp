@@ -281,7 +281,7 @@ TEST(Lexer, RecordsFormValidEngineInput) {
     ASSERT_TRUE(lex("/// d\n#[repr(u8)] pub enum E<'a> { A = 1, B(&'a str) }", lexed, error));
     Input input(lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size());
     EXPECT_EQ(input.size(), lexed.tokens.size());
-    EXPECT_EQ(input.close_of(1), 5u);  // the doc attribute's bracket group
+    EXPECT_EQ(input.close_of(TokenIndex(1)).value(), 5u);  // the doc attribute's bracket group
 }
 
 TEST(Lexer, DeepNestingNeedsNoRecursion) {

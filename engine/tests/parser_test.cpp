@@ -233,7 +233,7 @@ TEST(ParseItem, ReadsTheItemsPieces) {
     EXPECT_EQ(item.variants[2].fields.kind, FieldsKind::Named);
     ASSERT_EQ(item.variants[2].fields.count, 1u);
     const Field& b = item.field(item.variants[2].fields, 0);
-    EXPECT_EQ(parsed.text(b.name), "b");
+    EXPECT_EQ(parsed.text(*b.name), "b");
     EXPECT_EQ(parsed.text(b.type), "u8");
     EXPECT_EQ(item.fields_storage.size(), 3u);
 }
@@ -306,11 +306,11 @@ TEST(ParseItem, NamedFieldNamesAndTypesSkipDefaultsAndFragments) {
     ASSERT_TRUE(parsed.ok()) << parsed.message();
     const Item& item = parsed.item();
     ASSERT_EQ(item.fields.count, 3u);
-    EXPECT_EQ(parsed.text(item.field(item.fields, 0).name), "x");
+    EXPECT_EQ(parsed.text(*item.field(item.fields, 0).name), "x");
     EXPECT_EQ(parsed.text(item.field(item.fields, 0).type), tokens_of("Vec<u8>"));
-    EXPECT_EQ(parsed.text(item.field(item.fields, 1).name), "y");
+    EXPECT_EQ(parsed.text(*item.field(item.fields, 1).name), "y");
     EXPECT_EQ(parsed.text(item.field(item.fields, 1).type), tokens_of("$(T)"));
-    EXPECT_EQ(parsed.text(item.field(item.fields, 2).name), "z");
+    EXPECT_EQ(parsed.text(*item.field(item.fields, 2).name), "z");
 }
 
 // Each discriminant ends at its own top-level comma; commas inside

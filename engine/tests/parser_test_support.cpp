@@ -57,10 +57,10 @@ std::string ParsedSource::text(TokenRange range) const {
             out += input_->text(i);
             break;
         case TokenKind::Open:
-            out += open_text(lexed_.tokens[i].flag);
+            out += open_text(lexed_.tokens[i.value()].flag);
             break;
         case TokenKind::Close:
-            out += close_text(lexed_.tokens[i].flag);
+            out += close_text(lexed_.tokens[i.value()].flag);
             break;
         }
     }
@@ -77,10 +77,10 @@ size_t ParsedSource::offset_of(const SourceLocation& at) const {
     return offset;
 }
 
-std::string ParsedSource::source_span(TokenIndex start, TokenIndex end) const {
-    if (start == kCallSite || end == kCallSite) return "";
-    size_t from = offset_of(lexed_.starts.at(start));
-    size_t to = offset_of(lexed_.ends.at(end));
+std::string ParsedSource::source_span(Span start, Span end) const {
+    if (start.is_call_site() || end.is_call_site()) return "";
+    size_t from = offset_of(lexed_.starts.at(start.token().value()));
+    size_t to = offset_of(lexed_.ends.at(end.token().value()));
     return to > from ? source_.substr(from, to - from) : "";
 }
 

@@ -31,8 +31,8 @@ public:
     std::string text(TokenRange range) const;
     std::string text(TokenIndex single) const { return text(TokenRange{single, single + 1}); }
     // The source text from the start of record `start` to the end of record
-    // `end`; empty for kCallSite.
-    std::string source_span(TokenIndex start, TokenIndex end) const;
+    // `end`; empty for the call site.
+    std::string source_span(Span start, Span end) const;
     // The first error's message, or "" when the parse succeeded.
     std::string message() const;
     // The source under the first error's span.

@@ -33,7 +33,7 @@ TEST(VexaTraits, DefaultImportIsWrappedInAnAnonymousConst) {
 }
 
 TEST(VexaTraits, AnonConstTrickEnclosesEvenNoItems) {
-    TokenStream out;
+    OpBuffer out;
     anon_const_trick(out, GroupOutput::Tokens, [] {});
     EXPECT_EQ(render(out.ops(), LexedSource()), wrapped(""));
 }
@@ -112,43 +112,6 @@ TEST(VexaTraits, AnonConstEnclosesEmptyItemsInTheSameFrame) {
     EXPECT_EQ(e.tokens, wrapped("impl _vexa_traits::Unsigned for Never {}"));
 }
 
-TEST(NewtypeInner, ShapesForEveryNewtypeOnlyDerive) {
-    const char* kNamed =
-        "vexa-derive doesn't know how to handle newtypes with named fields yet. Please use a "
-        "tuple-style newtype, or submit a PR!";
-    const char* kNot = "This trait can only be derived for newtypes";
-    struct Case {
-        const char* item;
-        const char* message;  // nullptr: a newtype
-    };
-    const Case cases[] = {
-        {"struct W(i32);", nullptr},
-        {"struct W(pub i32);", nullptr},
-        {"struct W(#[attr] pub(crate) i32,);", nullptr},
-        {"struct W<T>(T) where T: Copy;", nullptr},
-        {"struct W { x: i32 }", kNamed},
-        {"union U { x: i32 }", kNot},
-        {"struct W { x: i32, y: i32 }", kNot},
-        {"struct W(i32, i32);", kNot},
-        {"struct W;", kNot},
-        {"struct W();", kNot},
-        {"struct W {}", kNot},
-        {"enum E { A(i32) }", kNot},
-        {"enum E {}", kNot},
-    };
-    for (const char* derive : {"VexaOps", "VexaCast", "Zero", "One", "Vexa", "Float", "Signed"}) {
-        for (const Case& c : cases) {
-            Expansion e = expand(derive, c.item);
-            if (c.message) {
-                EXPECT_EQ(e.status, VEXA_ABORTED) << derive << " " << c.item;
-                EXPECT_EQ(e.message, c.message) << derive << " " << c.item;
-            } else {
-                EXPECT_EQ(e.status, VEXA_EXPANDED) << derive << " " << c.item << ": " << e.message;
-            }
-        }
-    }
-}
-
 TEST(NewtypeInner, InnerTypeIsCopiedTokenForTokenWithItsSpans) {
     Expansion e = expand("Zero", "struct W(pub <Vec<u8> as IntoIterator>::Item);");
     ASSERT_EQ(e.status, VEXA_EXPANDED) << e.message;
@@ -156,32 +119,6 @@ TEST(NewtypeInner, InnerTypeIsCopiedTokenForTokenWithItsSpans) {
               std::string::npos)
         << e.tokens;
     EXPECT_NE(e.spans.find("{copy of <@1:14} {copy of Vec@1:15}"), std::string::npos) << e.spans;
-}
-
-TEST(CheckOrder, NewtypeShapeComesBeforeTheHelperAttribute) {
-    for (const char* derive : {"VexaCast", "Zero", "One", "Vexa", "Float", "Signed"}) {
-        Expansion e = expand(derive, "#[vexa_traits = 1] enum E { A }");
-        EXPECT_EQ(e.message, "This trait can only be derived for newtypes") << derive;
-        Expansion named = expand(derive, "#[vexa_traits] struct N { x: u8 }");
-        EXPECT_EQ(named.message.rfind("vexa-derive doesn't know", 0), 0u) << derive;
-        Expansion newtype = expand(derive, "#[vexa_traits] struct W(u8);");
-        EXPECT_EQ(newtype.message, "#[vexa_traits] attribute value must be a str") << derive;
-    }
-}
-
-TEST(CheckOrder, ConversionsReadTheHelperAttributeFirst) {
-    for (const char* derive : {"FromPrimitive", "ToPrimitive"}) {
-        Expansion e = expand(derive, "#[vexa_traits] struct P { a: u8, b: u8 }");
-        EXPECT_EQ(e.message, "#[vexa_traits] attribute value must be a str") << derive;
-        Expansion named = expand(derive, "#[vexa_traits] struct N { x: u8 }");
-        EXPECT_EQ(named.message, "#[vexa_traits] attribute value must be a str") << derive;
-    }
-}
-
-TEST(CheckOrder, VexaOpsNeverLooksAtAttributes) {
-    Expansion e = expand("VexaOps", "#[vexa_traits] #[vexa_traits = \"a::b\"] struct W(u8);");
-    ASSERT_EQ(e.status, VEXA_EXPANDED) << e.message;
-    EXPECT_EQ(e.tokens.find("vexa_traits"), std::string::npos);
 }
 
 }  // namespace

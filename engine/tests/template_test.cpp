@@ -6,7 +6,7 @@
 namespace vexa {
 namespace {
 
-std::string describe(const TokenStream& s) {
+std::string describe(const OpBuffer& s) {
     std::string out;
     for (const Op& op : s.ops()) {
         if (!out.empty()) out += ' ';
@@ -20,14 +20,20 @@ std::string describe(const TokenStream& s) {
         case VEXA_OP_COPY: out += "copy" + std::to_string(op.copy); break;
         case VEXA_OP_TEXT: out += "text:" + text; break;
         }
-        if (op.kind != VEXA_OP_COPY && op.span != kCallSite) out += "@" + std::to_string(op.span);
+        if (op.kind != VEXA_OP_COPY && op.span != VEXA_CALL_SITE) out += "@" + std::to_string(op.span);
     }
     return out;
 }
 
+// Templates live at namespace scope, as the engine's do: what one reads is
+// kept for the process.
+const Template kPairs{"a::b -> => == <> :: &&self.0 |x| #[i]"};
+const Template kMethod{"fn $METHOD($ARG: u8) { $BODY }"};
+const Template kInline{"#[inline] fn $METHOD(self) {}"};
+
 TEST(Template, OnlyFourPairsAreJoint) {
-    Template t{"a::b -> => == <> :: &&self.0 |x| #[i]"};
-    TokenStream out;
+    const Template& t = kPairs;
+    OpBuffer out;
     t.emit(out, Bindings(GroupOutput::Tokens));
     EXPECT_EQ(describe(out),
               "id:a j:: a:: id:b j:- a:> j:= a:> j:= a:= a:< a:> j:: a:: a:& a:& id:self a:. lit:0 "
@@ -35,39 +41,79 @@ TEST(Template, OnlyFourPairsAreJoint) {
 }
 
 TEST(Template, PlaceholdersAreReplacedByTheirOps) {
-    Template t{"fn $METHOD($ARG: u8) { $BODY }"};
-    TokenStream body;
-    body.copy_tree(7);
-    body.copy_tree(9);
+    const Template& t = kMethod;
+    OpBuffer body;
+    body.copy_tree(TokenIndex(7));
+    body.copy_tree(TokenIndex(9));
     Bindings b(GroupOutput::Tokens);
     // Single ops are kept by value: the temporaries are gone before the emit.
-    b.set(Slot::Method, ident_op("m")).set(Slot::Arg, copy_op(3)).set(Slot::Body, body);
-    TokenStream out;
+    b.set(Slot::Method, ident_op("m")).set(Slot::Arg, copy_op(TokenIndex(3))).set(Slot::Body, body);
+    OpBuffer out;
     t.emit(out, b);
     EXPECT_EQ(describe(out), "id:fn id:m open0 copy3 a:: id:u8 close0 open1 copy7 copy9 close1");
     // A slot bound again takes the new value, a single op replacing a view.
-    out = TokenStream();
+    out = OpBuffer();
     t.emit(out, b.set(Slot::Body, ident_op("x")));
     EXPECT_EQ(describe(out), "id:fn id:m open0 copy3 a:: id:u8 close0 open1 id:x close1");
 }
 
 TEST(Template, TheBindingsChooseHowFixedGroupsAreWritten) {
-    Template t{"#[inline] fn $METHOD(self) {}"};
-    TokenStream tokens;
+    const Template& t = kInline;
+    OpBuffer tokens;
     t.emit(tokens, Bindings(GroupOutput::Tokens).set(Slot::Method, ident_op("m")));
     EXPECT_EQ(describe(tokens), "a:# open2 id:inline close2 id:fn id:m open0 id:self close0 open1 close1");
-    TokenStream text;
+    OpBuffer text;
     t.emit(text, Bindings(GroupOutput::Text).set(Slot::Method, ident_op("m")));
     EXPECT_EQ(describe(text), "a:# text:[ inline ] id:fn id:m text:( self ) text:{ }");
 }
 
+// A template is read on its first emit, which reports the mistakes, naming
+// the slot and the template.
+std::string mistake_of(const Template& t, const Bindings& b, Slot hole = Slot::Count) {
+    OpBuffer out;
+    try {
+        if (hole == Slot::Count)
+            t.emit(out, b);
+        else
+            t.emit_before(out, b, hole);
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+const Template kUnbalanced{"fn ( }"};
+const Template kUnknown{"$NOSUCH"};
+const Template kString{"\"string\""};
+const Template kName{"impl X for $NAME {}"};
+
 TEST(Template, MistakesInTemplatesAreCaught) {
-    EXPECT_THROW(Template{"fn ( }"}, std::logic_error);
-    EXPECT_THROW(Template{"$NOSUCH"}, std::logic_error);
-    EXPECT_THROW(Template{"\"string\""}, std::logic_error);
-    Template t{"$NAME"};
-    TokenStream out;
-    EXPECT_THROW(t.emit(out, Bindings(GroupOutput::Tokens)), std::logic_error);
+    const Bindings none(GroupOutput::Tokens);
+    const Template& unbalanced = kUnbalanced;
+    EXPECT_EQ(mistake_of(unbalanced, none), "unbalanced template: fn ( }");
+    EXPECT_EQ(mistake_of(kUnknown, none), "unknown placeholder $NOSUCH in template: $NOSUCH");
+    EXPECT_EQ(mistake_of(kString, none), "unexpected character in template: \"string\"");
+    const Template& name = kName;
+    EXPECT_EQ(mistake_of(name, none), "placeholder $NAME left unbound in template: impl X for $NAME {}");
+    Bindings named(GroupOutput::Text);
+    named.set(Slot::Name, ident_op("n"));
+    EXPECT_EQ(mistake_of(name, named, Slot::Body), "no placeholder $BODY in template: impl X for $NAME {}");
+    // A mistake is reported again on every emit, none hidden by the first.
+    EXPECT_EQ(mistake_of(unbalanced, none), "unbalanced template: fn ( }");
+}
+
+#define VEXA_SLOT_TEMPLATE(slot, placeholder) Template{"$" #placeholder},
+const Template kEveryPlaceholder[] = {VEXA_SLOTS(VEXA_SLOT_TEMPLATE)};
+#undef VEXA_SLOT_TEMPLATE
+
+TEST(Template, EveryPlaceholderNameReadsBackAsItsSlot) {
+    for (size_t i = 0; i < static_cast<size_t>(Slot::Count); ++i) {
+        const Slot slot = static_cast<Slot>(i);
+        OpBuffer out;
+        kEveryPlaceholder[i].emit(out, Bindings(GroupOutput::Tokens).set(slot, copy_op(TokenIndex(static_cast<uint32_t>(i)))));
+        ASSERT_EQ(out.ops().size(), 1u) << placeholder_name(slot);
+        EXPECT_EQ(out.ops()[0].copy, i) << placeholder_name(slot);
+    }
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ private:
             if (!parsed.ok) {
                 ++(in_macro_call ? counts_.macro_parse_failures : counts_.parse_failures);
                 for (const ParseMessage& message : parsed.errors) {
-                    const uint32_t at = message.start != kCallSite ? cut.begin + message.start : cut.begin;
+                    const uint32_t at = message.start != kCallSite ? cut.begin + message.start.token().value() : cut.begin;
                     if (!in_macro_call || verbose_)
                         std::printf("  parse failure%s: %s: %s\n", in_macro_call ? " in a macro call" : "",
                                     where(path, source, at).c_str(), message.text.c_str());

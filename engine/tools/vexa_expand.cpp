@@ -183,17 +183,10 @@ const char* kind_word(SourceItemKind kind) {
 
 // The derives that `all` applies to a parsed item, by its shape.
 std::vector<size_t> derives_for_shape(const Item& item) {
-    uint8_t shape = kOtherItems;
-    if (item.kind == DataKind::Struct && item.fields.kind == FieldsKind::Unnamed && item.fields.count == 1) {
-        shape = kNewtypes;
-    } else if (item.kind == DataKind::Enum) {
-        bool unitary = true;
-        for (const Variant& v : item.variants) unitary = unitary && v.fields.kind == FieldsKind::Unit;
-        if (unitary) shape = kUnitaryEnums;
-    }
+    const ShapeKind shape = shape_of(item).kind;
     std::vector<size_t> all;
     for (size_t i = 0; i < kDeriveCount; ++i)
-        if (kRegistry[i].accepts & shape) all.push_back(i);
+        if (accepts_shape(kRegistry[i].accepts, shape)) all.push_back(i);
     return all;
 }
 
@@ -291,8 +284,8 @@ private:
         for (const ParseMessage& message : parsed.errors) {
             SourceLocation from, to;
             if (message.start != kCallSite) {
-                from = source_.starts[cut.begin + message.start];
-                to = source_.ends[cut.begin + (message.end != kCallSite ? message.end : message.start)];
+                from = source_.starts[cut.begin + message.start.token().value()];
+                to = source_.ends[cut.begin + (message.end != kCallSite ? message.end : message.start).token().value()];
             } else if (cut.end > cut.begin) {
                 from = to = source_.ends[cut.end - 1];
             }

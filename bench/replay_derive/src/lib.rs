@@ -1,4 +1,4 @@
-//! Registers the ten derive names of vexa_derive; each invocation returns the
+//! Registers the derive names of vexa_derive; each invocation returns the
 //! output recorded beforehand for that derive and item, parsed by one
 //! `TokenStream::from_str`. What is left is the compiler's own handling of
 //! the fixed output: the floor under any implementation.
@@ -13,52 +13,16 @@ mod replay;
 
 use proc_macro::TokenStream;
 
-#[proc_macro_derive(FromPrimitive, attributes(vexa_traits))]
-pub fn from_primitive(input: TokenStream) -> TokenStream {
-    replay::output(0, input)
+// vexa_derive's list of registrations (bench/run stages it beside the copy).
+include!("../../../src/registrations.rs");
+
+macro_rules! replay_entries {
+    ($($position:literal $derive:ident $entry:ident [$($helper:ident)?] $page:literal;)*) => {$(
+        #[proc_macro_derive($derive, attributes($($helper)?))]
+        pub fn $entry(input: TokenStream) -> TokenStream {
+            replay::output($position, input)
+        }
+    )*};
 }
 
-#[proc_macro_derive(ToPrimitive, attributes(vexa_traits))]
-pub fn to_primitive(input: TokenStream) -> TokenStream {
-    replay::output(1, input)
-}
-
-#[proc_macro_derive(VexaOps)]
-pub fn vexa_ops(input: TokenStream) -> TokenStream {
-    replay::output(2, input)
-}
-
-#[proc_macro_derive(VexaCast, attributes(vexa_traits))]
-pub fn vexa_cast(input: TokenStream) -> TokenStream {
-    replay::output(3, input)
-}
-
-#[proc_macro_derive(Zero, attributes(vexa_traits))]
-pub fn zero(input: TokenStream) -> TokenStream {
-    replay::output(4, input)
-}
-
-#[proc_macro_derive(One, attributes(vexa_traits))]
-pub fn one(input: TokenStream) -> TokenStream {
-    replay::output(5, input)
-}
-
-#[proc_macro_derive(Vexa, attributes(vexa_traits))]
-pub fn vexa(input: TokenStream) -> TokenStream {
-    replay::output(6, input)
-}
-
-#[proc_macro_derive(Float, attributes(vexa_traits))]
-pub fn float(input: TokenStream) -> TokenStream {
-    replay::output(7, input)
-}
-
-#[proc_macro_derive(Signed, attributes(vexa_traits))]
-pub fn signed(input: TokenStream) -> TokenStream {
-    replay::output(8, input)
-}
-
-#[proc_macro_derive(Unsigned, attributes(vexa_traits))]
-pub fn unsigned(input: TokenStream) -> TokenStream {
-    replay::output(9, input)
-}
+vexa_registrations!(replay_entries);

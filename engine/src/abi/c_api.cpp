@@ -73,7 +73,7 @@ void fail_with(vexa_result* result, vexa::Outcome* owner, std::string_view messa
 }
 
 void fail_out_of_memory(vexa_result* result, vexa::Outcome* outcome, size_t derive) noexcept {
-    if (outcome) outcome->output = vexa::TokenStream();  // give back what can be given back now
+    if (outcome) outcome->output = vexa::OpBuffer();  // give back what can be given back now
     fail_with(result, outcome, out_of_memory_message(derive));
 }
 
@@ -82,7 +82,7 @@ void fail_internally(vexa_result* result, vexa::Outcome* outcome, size_t derive,
     if (!outcome) return fail_out_of_memory(result, outcome, derive);
     try {
         outcome->status = VEXA_INTERNAL_ERROR;
-        outcome->output = vexa::TokenStream();
+        outcome->output = vexa::OpBuffer();
         outcome->message = std::string("internal error in the `") + kRegistry[derive].derive_name +
                            "` derive of vexa_derive: " + what;
         fail_with(result, outcome, outcome->message);

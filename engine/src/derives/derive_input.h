@@ -1,19 +1,32 @@
 // Everything one expansion reads, and where it keeps the texts it makes.
 #pragma once
 
+#include <stdexcept>
+
 #include "model/input.h"
 #include "model/item.h"
+#include "model/item_shape.h"
 #include "model/template.h"
 #include "model/tokens.h"
 
 namespace vexa {
 
+class VexaTraits;
+
 struct DeriveInput {
     const Input& tokens;
     const Item& item;
+    const ItemShape& shape;  // one that the derive's row accepts
     TextStore& texts;
     GroupOutput groups;  // how the templates write their fixed groups
     const vexa_identifier_rules* identifier_rules;  // the compiler's, or null for the engine's
+    const VexaTraits* traits = nullptr;  // the import path, when the row reads the helper attribute
+
+    // The import path that run_derive read; a derive whose row reads none has none.
+    const VexaTraits& import_path() const {
+        if (!traits) throw std::logic_error("the derive's row reads no helper attribute");
+        return *traits;
+    }
 };
 
 }  // namespace vexa

@@ -1,9 +1,7 @@
 // FromPrimitive and ToPrimitive: for unitary enums through `as i64` casts,
 // for newtypes by forwarding the fourteen conversions.
 #include "derives/import_path.h"
-#include "derives/newtype_inner.h"
 #include "derives/registry.h"
-#include "model/abort.h"
 
 namespace vexa {
 
@@ -14,14 +12,17 @@ struct Conversion {
     const char* prim;
 };
 
-constexpr Conversion kFromConversions[] = {
+// The fourteen conversions of each trait, in the order they are written.
+using Conversions = Conversion[14];
+
+constexpr Conversions kFromConversions = {
     {"from_i64", "i64"},   {"from_u64", "u64"},   {"from_isize", "isize"}, {"from_i8", "i8"},
     {"from_i16", "i16"},   {"from_i32", "i32"},   {"from_i128", "i128"},   {"from_usize", "usize"},
     {"from_u8", "u8"},     {"from_u16", "u16"},   {"from_u32", "u32"},     {"from_u128", "u128"},
     {"from_f32", "f32"},   {"from_f64", "f64"},
 };
 
-constexpr Conversion kToConversions[] = {
+constexpr Conversions kToConversions = {
     {"to_i64", "i64"},   {"to_u64", "u64"},   {"to_isize", "isize"}, {"to_i8", "i8"},
     {"to_i16", "i16"},   {"to_i32", "i32"},   {"to_i128", "i128"},   {"to_usize", "usize"},
     {"to_u8", "u8"},     {"to_u16", "u16"},   {"to_u32", "u32"},     {"to_u128", "u128"},
@@ -61,34 +62,16 @@ const Template kToEnumImpl{
     "    #[inline] fn to_u64(&self) -> ::core::option::Option<u64> { self.to_i64().map(|x| x as u64) }"
     "}"};
 
-// The templates and messages that tell the two derives apart.
+// The templates that tell the two derives apart.
 struct ConversionDerive {
-    const char* trait_name;
-    const Conversion* conversions;
+    const Conversions& conversions;
     const Template& newtype_impl;
     const Template& newtype_method;
-    void (*enum_impl)(TokenStream& out, const DeriveInput&, Bindings&);
+    void (*enum_impl)(OpBuffer& out, const DeriveInput&, Bindings&);
 };
 
-[[noreturn]] void refuse_shape(const DeriveInput& input, const char* trait_name) {
-    abort_expansion(std::string("`") + trait_name + "` can be applied only to enums and newtypes, " +
-                    input.tokens.display(input.item.name) + " is neither");
-}
-
-[[noreturn]] void refuse_variant(const DeriveInput& input, const char* trait_name, const Variant& v) {
-    abort_expansion(std::string("`") + trait_name +
-                    "` can be applied only to unitary enums and newtypes, " +
-                    input.tokens.display(input.item.name) + "::" + input.tokens.display(v.name) +
-                    " is either struct or tuple");
-}
-
-void check_unit_variants(const DeriveInput& input, const char* trait_name) {
-    for (const Variant& v : input.item.variants)
-        if (v.fields.kind != FieldsKind::Unit) refuse_variant(input, trait_name, v);
-}
-
 // One `piece` per variant.
-void emit_per_variant(TokenStream& out, const DeriveInput& input, const Template& piece, Bindings& b) {
+void emit_per_variant(OpBuffer& out, const DeriveInput& input, const Template& piece, Bindings& b) {
     out.reserve_more(input.item.variants.size() * piece.size() + 64);
     for (const Variant& v : input.item.variants) emit(out, piece, b.set(Slot::Variant, copy_op(v.name)));
 }
@@ -110,14 +93,13 @@ const Template kFromFlatEnumImpl{
     "}"};
 
 // The same comparisons in the same order, the first equal value returning.
-void from_flat_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
+void from_flat_enum_impl(OpBuffer& out, const DeriveInput& input, Bindings& b) {
     kFromFlatEnumImpl.emit_before(out, b, Slot::Clauses);
     emit_per_variant(out, input, kFromEarlyReturn, b);
     kFromFlatEnumImpl.emit_after(out, b, Slot::Clauses);
 }
 
-void from_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
-    check_unit_variants(input, "FromPrimitive");
+void from_enum_impl(OpBuffer& out, const DeriveInput& input, Bindings& b) {
     if (input.item.variants.size() > kLongestFromChain) return from_flat_enum_impl(out, input, b);
     b.set(Slot::Param, ident_op(input.item.variants.empty() ? "_" : "n"));
     kFromEnumImpl.emit_before(out, b, Slot::Clauses);
@@ -125,8 +107,7 @@ void from_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
     kFromEnumImpl.emit_after(out, b, Slot::Clauses);
 }
 
-void to_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
-    check_unit_variants(input, "ToPrimitive");
+void to_enum_impl(OpBuffer& out, const DeriveInput& input, Bindings& b) {
     kToEnumImpl.emit_before(out, b, Slot::Body);
     if (input.item.variants.empty()) {
         emit(out, kToEmptyBody, b);
@@ -138,44 +119,41 @@ void to_enum_impl(TokenStream& out, const DeriveInput& input, Bindings& b) {
     kToEnumImpl.emit_after(out, b, Slot::Body);
 }
 
-void newtype_impl(TokenStream& out, const ConversionDerive& derive, TokenRange inner_type,
+void newtype_impl(OpBuffer& out, const ConversionDerive& derive, TokenRange inner_type,
                   const DeriveInput& input, const Bindings& shared) {
-    TokenStream inner;
+    OpBuffer inner;
     inner.copy_range(input.tokens, inner_type);
     Bindings b = shared;  // scoped with `inner`, which it views
     b.set(Slot::Inner, inner);
     derive.newtype_impl.emit_before(out, b, Slot::Body);
-    for (size_t k = 0; k < 14; ++k) {
-        const Conversion& c = derive.conversions[k];
+    for (const Conversion& c : derive.conversions)
         emit(out, derive.newtype_method, b.set(Slot::Method, ident_op(c.method)).set(Slot::Prim, ident_op(c.prim)));
-    }
     derive.newtype_impl.emit_after(out, b, Slot::Body);
 }
 
-TokenStream expand_conversion(const DeriveInput& input, const ConversionDerive& derive) {
-    VexaTraits traits(input);
-    std::optional<TokenRange> inner = newtype_inner(input);
+// A newtype or a unitary enum: run_derive refuses every other item.
+OpBuffer expand_conversion(const DeriveInput& input, const ConversionDerive& derive) {
+    const VexaTraits& traits = input.import_path();
     Bindings b(input.groups);
     b.set(Slot::Name, copy_op(input.item.name)).set(Slot::Import, traits.import_ident);
-    if (!inner && input.item.kind != DataKind::Enum) refuse_shape(input, derive.trait_name);
-    TokenStream out;
+    OpBuffer out;
     traits.wrap(out, input.groups, [&] {
-        if (inner)
-            newtype_impl(out, derive, *inner, input, b);
+        if (input.shape.kind == ShapeKind::Newtype)
+            newtype_impl(out, derive, input.shape.inner, input, b);
         else
             derive.enum_impl(out, input, b);
     });
     return out;
 }
 
-const ConversionDerive kFromPrimitive{"FromPrimitive", kFromConversions, kFromNewtypeImpl,
+const ConversionDerive kFromPrimitive{kFromConversions, kFromNewtypeImpl,
                                       kFromNewtypeMethod, from_enum_impl};
-const ConversionDerive kToPrimitive{"ToPrimitive", kToConversions, kToNewtypeImpl, kToNewtypeMethod,
+const ConversionDerive kToPrimitive{kToConversions, kToNewtypeImpl, kToNewtypeMethod,
                                     to_enum_impl};
 
 }  // namespace
 
-TokenStream expand_from_primitive(const DeriveInput& input) { return expand_conversion(input, kFromPrimitive); }
-TokenStream expand_to_primitive(const DeriveInput& input) { return expand_conversion(input, kToPrimitive); }
+OpBuffer expand_from_primitive(const DeriveInput& input) { return expand_conversion(input, kFromPrimitive); }
+OpBuffer expand_to_primitive(const DeriveInput& input) { return expand_conversion(input, kToPrimitive); }
 
 }  // namespace vexa

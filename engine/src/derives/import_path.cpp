@@ -54,11 +54,11 @@ VexaTraits::VexaTraits(const DeriveInput& input) : import_ident(ident_op("_vexa_
     }
 }
 
-void open_anon_const(TokenStream& out, GroupOutput groups) {
+void open_anon_const(OpBuffer& out, GroupOutput groups) {
     kAnonConst.emit_before(out, Bindings(groups), Slot::Items);
 }
 
-void close_anon_const(TokenStream& out, GroupOutput groups) {
+void close_anon_const(OpBuffer& out, GroupOutput groups) {
     kAnonConst.emit_after(out, Bindings(groups), Slot::Items);
 }
 

@@ -122,7 +122,7 @@ constexpr Method kMethods[] = {
 
 static_assert(sizeof(kMethods) / sizeof(kMethods[0]) == 57, "Float has 57 methods");
 
-void emit_float_impl(TokenStream& out, const Bindings& newtype) {
+void emit_float_impl(OpBuffer& out, const Bindings& newtype) {
     Bindings b = newtype;
     out.reserve_more(sizeof(kMethods) / sizeof(kMethods[0]) * kMethodTemplates[TwoOperand].size() + 64);
     kFloatImpl.emit_before(out, b, Slot::Body);
@@ -136,6 +136,6 @@ void emit_float_impl(TokenStream& out, const Bindings& newtype) {
 
 }  // namespace
 
-TokenStream expand_float(const DeriveInput& input) { return expand_forwarding(input, emit_float_impl); }
+OpBuffer expand_float(const DeriveInput& input) { return expand_forwarding(input, emit_float_impl); }
 
 }  // namespace vexa

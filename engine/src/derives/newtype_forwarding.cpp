@@ -1,16 +1,13 @@
 #include "derives/newtype_forwarding.h"
 
 #include "derives/import_path.h"
-#include "derives/newtype_inner.h"
 #include "derives/registry.h"
-#include "model/abort.h"
 
 namespace vexa {
 
 Newtype::Newtype(const DeriveInput& input) : name(copy_op(input.item.name)) {
-    std::optional<TokenRange> type = newtype_inner(input);
-    if (!type) abort_expansion(kNotNewtype);
-    inner.copy_range(input.tokens, *type);
+    if (input.shape.kind != ShapeKind::Newtype) throw std::logic_error("a newtype derive given another shape");
+    inner.copy_range(input.tokens, input.shape.inner);
 }
 
 Bindings Newtype::bindings(GroupOutput groups) const {
@@ -19,12 +16,12 @@ Bindings Newtype::bindings(GroupOutput groups) const {
     return b;
 }
 
-TokenStream expand_forwarding(const DeriveInput& input, BuildImpl build) {
+OpBuffer expand_forwarding(const DeriveInput& input, BuildImpl build) {
     Newtype newtype(input);
-    VexaTraits traits(input);
+    const VexaTraits& traits = input.import_path();
     Bindings b = newtype.bindings(input.groups);
     b.set(Slot::Import, traits.import_ident);
-    TokenStream out;
+    OpBuffer out;
     traits.wrap(out, input.groups, [&] { build(out, b); });
     return out;
 }
@@ -88,24 +85,24 @@ constexpr ArithmeticTrait kArithmeticTraits[] = {
 };
 
 template <const Template& impl>
-void emit_impl(TokenStream& out, const Bindings& b) {
+void emit_impl(OpBuffer& out, const Bindings& b) {
     emit(out, impl, b);
 }
 
 }  // namespace
 
-TokenStream expand_zero(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kZero>); }
-TokenStream expand_one(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kOne>); }
-TokenStream expand_signed(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kSigned>); }
-TokenStream expand_vexa(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kVexa>); }
-TokenStream expand_vexa_cast(const DeriveInput& input) {
+OpBuffer expand_zero(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kZero>); }
+OpBuffer expand_one(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kOne>); }
+OpBuffer expand_signed(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kSigned>); }
+OpBuffer expand_vexa(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kVexa>); }
+OpBuffer expand_vexa_cast(const DeriveInput& input) {
     return expand_forwarding(input, emit_impl<kVexaCast>);
 }
 
-TokenStream expand_vexa_ops(const DeriveInput& input) {
+OpBuffer expand_vexa_ops(const DeriveInput& input) {
     Newtype newtype(input);
     Bindings b = newtype.bindings(input.groups);
-    TokenStream out;
+    OpBuffer out;
     for (const ArithmeticTrait& op : kArithmeticTraits)
         emit(out, kOperator, b.set(Slot::Op, ident_op(op.trait_name)).set(Slot::Method, ident_op(op.method)));
     return out;

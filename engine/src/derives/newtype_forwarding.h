@@ -6,20 +6,19 @@
 
 namespace vexa {
 
-// NAME and INNER of a newtype; aborts when the item is none.
+// NAME and INNER of a newtype (run_derive refuses every other shape).
 struct Newtype {
     Op name;
-    TokenStream inner;
+    OpBuffer inner;
 
     explicit Newtype(const DeriveInput& input);
     // NAME and INNER bound; INNER is a view of `inner`, so the newtype outlives the emits.
     Bindings bindings(GroupOutput groups) const;
 };
 
-using BuildImpl = void (*)(TokenStream& out, const Bindings& bindings);
+using BuildImpl = void (*)(OpBuffer& out, const Bindings& bindings);
 
-// Newtype detection, then the import path, then `build` with NAME, INNER and
-// IMPORT bound, then the wrapper.
-TokenStream expand_forwarding(const DeriveInput& input, BuildImpl build);
+// `build` with NAME, INNER and IMPORT bound, inside the wrapper.
+OpBuffer expand_forwarding(const DeriveInput& input, BuildImpl build);
 
 }  // namespace vexa

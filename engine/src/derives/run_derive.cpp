@@ -1,6 +1,10 @@
 #include "derives/run_derive.h"
 
+#include <optional>
+
+#include "derives/import_path.h"
 #include "derives/registry.h"
+#include "derives/shape_refusal.h"
 #include "model/abort.h"
 #include "lexical/literal.h"
 #include "parser/parser.h"
@@ -11,9 +15,9 @@ namespace {
 
 // `::core::compile_error! { "message" }`, the path and `!` at START, the
 // braces and the string at END.
-void append_compile_error(TokenStream& out, const ParseMessage& message, TextStore& texts) {
-    TokenIndex start = message.start;
-    TokenIndex end = message.end;
+void append_compile_error(OpBuffer& out, const ParseMessage& message, TextStore& texts) {
+    Span start = message.start;
+    Span end = message.end;
     out.operator2("::", start);
     out.ident("core", start);
     out.operator2("::", start);
@@ -24,9 +28,19 @@ void append_compile_error(TokenStream& out, const ParseMessage& message, TextSto
     out.close(Delimiter::Brace);
 }
 
+// The checks of the row, in its order, then its expansion function.
+OpBuffer expand_by_row(const DeriveEntry& row, DeriveInput& input) {
+    std::optional<VexaTraits> traits;
+    if (row.helper_read == kHelperFirst) traits.emplace(input);
+    refuse_unaccepted_shape(row, input.tokens, input.shape);
+    if (row.helper_read == kShapeFirst) traits.emplace(input);
+    if (traits) input.traits = &*traits;
+    return row.expand(input);
+}
+
 }  // namespace
 
-void run_derive(size_t derive, const Input& input, GroupOutput groups,
+void run_derive(const DeriveEntry& row, const Input& input, GroupOutput groups,
                 const vexa_identifier_rules* identifier_rules, Outcome& outcome) {
     ParseOutcome parsed = parse_item(input);
     if (!parsed.ok) {
@@ -35,13 +49,19 @@ void run_derive(size_t derive, const Input& input, GroupOutput groups,
         return;
     }
     try {
-        DeriveInput derive_input{input, parsed.item, outcome.texts, groups, identifier_rules};
-        outcome.output = kRegistry[derive].expand(derive_input);
+        const ItemShape shape = shape_of(parsed.item);
+        DeriveInput derive_input{input, parsed.item, shape, outcome.texts, groups, identifier_rules};
+        outcome.output = expand_by_row(row, derive_input);
     } catch (Abort& abort) {
         outcome.status = VEXA_ABORTED;
-        outcome.output = TokenStream();
+        outcome.output = OpBuffer();
         outcome.message = std::move(abort.message);
     }
+}
+
+void run_derive(size_t derive, const Input& input, GroupOutput groups,
+                const vexa_identifier_rules* identifier_rules, Outcome& outcome) {
+    run_derive(kRegistry[derive], input, groups, identifier_rules, outcome);
 }
 
 }  // namespace vexa

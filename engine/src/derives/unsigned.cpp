@@ -1,4 +1,4 @@
-// Unsigned: an empty impl, for any item; no shape check.
+// Unsigned: an empty impl, for any item.
 #include "derives/import_path.h"
 #include "derives/registry.h"
 
@@ -10,11 +10,11 @@ const Template kUnsigned{"impl $IMPORT::Unsigned for $NAME {}"};
 
 }  // namespace
 
-TokenStream expand_unsigned(const DeriveInput& input) {
-    VexaTraits traits(input);
+OpBuffer expand_unsigned(const DeriveInput& input) {
+    const VexaTraits& traits = input.import_path();
     Bindings b(input.groups);
     b.set(Slot::Import, traits.import_ident).set(Slot::Name, copy_op(input.item.name));
-    TokenStream out;
+    OpBuffer out;
     traits.wrap(out, input.groups, [&] { emit(out, kUnsigned, b); });
     return out;
 }

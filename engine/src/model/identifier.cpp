@@ -31,7 +31,7 @@ std::string debug_form_by(const vexa_identifier_rules& rules, std::string_view t
 
 }  // namespace
 
-Op identifier(std::string_view text, TokenIndex span, const vexa_identifier_rules* rules) {
+Op identifier(std::string_view text, Span span, const vexa_identifier_rules* rules) {
     const bool by_engine = !rules || is_ascii(text);
     const bool accepted = by_engine ? is_identifier(text) : rules->is_identifier(text.data(), text.size()) != 0;
     if (!accepted) {

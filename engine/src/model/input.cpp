@@ -40,8 +40,8 @@ Input::Input(const vexa_token* tokens, size_t count, const char* arena, size_t a
     : tokens_(tokens), count_(count), arena_(arena) {
     if (count > 0 && tokens == nullptr) throw MalformedInput("input records are missing");
     if (arena_len > 0 && arena == nullptr) throw MalformedInput("input arena is missing");
-    if (count >= kCallSite) throw MalformedInput("too many input records");
-    partner_.assign(count, 0);
+    if (count >= VEXA_CALL_SITE) throw MalformedInput("too many input records");
+    partner_.assign(count, TokenIndex());
     std::vector<TokenIndex> open_groups;
     for (size_t i = 0; i < count; ++i) {
         const vexa_token& t = tokens[i];
@@ -54,14 +54,14 @@ Input::Input(const vexa_token* tokens, size_t count, const char* arena, size_t a
             break;
         case VEXA_TOKEN_GROUP_OPEN:
             if (t.flag > VEXA_DELIM_NONE) reject(i, "unknown delimiter");
-            open_groups.push_back(static_cast<TokenIndex>(i));
+            open_groups.push_back(TokenIndex(static_cast<uint32_t>(i)));
             break;
         case VEXA_TOKEN_GROUP_CLOSE: {
             if (open_groups.empty()) reject(i, "group closed that was never opened");
             TokenIndex open = open_groups.back();
-            if (tokens[open].flag != t.flag) reject(i, "group closed with another delimiter");
+            if (tokens[open.value()].flag != t.flag) reject(i, "group closed with another delimiter");
             open_groups.pop_back();
-            partner_[open] = static_cast<TokenIndex>(i);
+            partner_[open.value()] = TokenIndex(static_cast<uint32_t>(i));
             partner_[i] = open;
             break;
         }
@@ -69,7 +69,7 @@ Input::Input(const vexa_token* tokens, size_t count, const char* arena, size_t a
             reject(i, "unknown record kind");
         }
     }
-    if (!open_groups.empty()) reject(open_groups.back(), "group never closed");
+    if (!open_groups.empty()) reject(open_groups.back().value(), "group never closed");
 }
 
 std::string Input::display(TokenIndex ident) const {

@@ -7,12 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/token_index.h"
 #include "vexa/engine.h"
 
 namespace vexa {
-
-using TokenIndex = uint32_t;
-constexpr TokenIndex kCallSite = VEXA_CALL_SITE;
 
 enum class TokenKind : uint8_t { Ident, Punct, Literal, Open, Close };
 enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
@@ -28,8 +26,8 @@ inline Delimiter delimiter_of(char bracket) {
 
 // A contiguous run of whole token trees at one nesting level: [begin, end).
 struct TokenRange {
-    TokenIndex begin = 0;
-    TokenIndex end = 0;
+    TokenIndex begin;
+    TokenIndex end;
     bool empty() const { return begin == end; }
 };
 
@@ -46,13 +44,13 @@ public:
     Input(const vexa_token* tokens, size_t count, const char* arena, size_t arena_len);
 
     size_t size() const { return count_; }
-    TokenKind kind(TokenIndex i) const { return static_cast<TokenKind>(tokens_[i].kind); }
+    TokenKind kind(TokenIndex i) const { return static_cast<TokenKind>(tokens_[i.value()].kind); }
     std::string_view text(TokenIndex i) const {
-        return {arena_ + tokens_[i].text_offset, tokens_[i].text_len};
+        return {arena_ + tokens_[i.value()].text_offset, tokens_[i.value()].text_len};
     }
-    bool is_raw(TokenIndex i) const { return tokens_[i].flag & VEXA_FLAG_RAW; }
-    bool is_joint(TokenIndex i) const { return tokens_[i].flag & VEXA_FLAG_JOINT; }
-    Delimiter delimiter(TokenIndex i) const { return static_cast<Delimiter>(tokens_[i].flag); }
+    bool is_raw(TokenIndex i) const { return tokens_[i.value()].flag & VEXA_FLAG_RAW; }
+    bool is_joint(TokenIndex i) const { return tokens_[i.value()].flag & VEXA_FLAG_JOINT; }
+    Delimiter delimiter(TokenIndex i) const { return static_cast<Delimiter>(tokens_[i.value()].flag); }
 
     bool is_ident(TokenIndex i, std::string_view word) const {
         return kind(i) == TokenKind::Ident && !is_raw(i) && text(i) == word;
@@ -65,14 +63,14 @@ public:
     }
 
     // For a group's open record, the index of its close record.
-    TokenIndex close_of(TokenIndex open) const { return partner_[open]; }
+    TokenIndex close_of(TokenIndex open) const { return partner_[open.value()]; }
     // The index just past the token tree that starts at i.
     TokenIndex next_tree(TokenIndex i) const {
-        return kind(i) == TokenKind::Open ? partner_[i] + 1 : i + 1;
+        return kind(i) == TokenKind::Open ? partner_[i.value()] + 1 : i + 1;
     }
     // The records strictly inside the group that opens at i.
-    TokenRange contents(TokenIndex open) const { return {open + 1, partner_[open]}; }
-    TokenRange all() const { return {0, static_cast<TokenIndex>(count_)}; }
+    TokenRange contents(TokenIndex open) const { return {open + 1, partner_[open.value()]}; }
+    TokenRange all() const { return {TokenIndex(0), TokenIndex(static_cast<uint32_t>(count_))}; }
 
     // The display form of an identifier: its text, with r# when raw.
     std::string display(TokenIndex ident) const;

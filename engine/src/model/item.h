@@ -2,6 +2,7 @@
 // Everything refers back to the input records by index.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "model/input.h"
@@ -23,7 +24,7 @@ struct Attribute {
 
 struct Field {
     TokenRange type;           // the field's type, without attributes or visibility
-    TokenIndex name = kCallSite;  // the ident of a named field
+    std::optional<TokenIndex> name;  // the ident of a named field
 };
 
 // A field list: its kind and a slice of Item::fields.
@@ -40,7 +41,7 @@ struct Variant {
 
 struct Item {
     std::vector<Attribute> attributes;  // outer attributes, source order
-    TokenIndex name = 0;                // the item's ident
+    TokenIndex name;                    // the item's ident
     DataKind kind = DataKind::Struct;
     Fields fields;                      // struct's or union's fields (union: Named)
     std::vector<Variant> variants;      // enum only

@@ -1,6 +1,7 @@
 #include "model/template.h"
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace vexa {
@@ -9,18 +10,10 @@ namespace {
 
 constexpr uint8_t kPlaceholder = 0xff;
 
-struct SlotName {
-    const char* name;
-    Slot slot;
-};
-
-constexpr SlotName kSlotNames[] = {
-    {"NAME", Slot::Name},       {"INNER", Slot::Inner},   {"IMPORT", Slot::Import},
-    {"VARIANT", Slot::Variant}, {"ITEMS", Slot::Items},   {"METHOD", Slot::Method},
-    {"PRIM", Slot::Prim},       {"ARG", Slot::Arg},       {"OP", Slot::Op},
-    {"CLAUSES", Slot::Clauses}, {"PARAM", Slot::Param},   {"ARMS", Slot::Arms},
-    {"BODY", Slot::Body},
-};
+#define VEXA_SLOT_PLACEHOLDER(slot, placeholder) #placeholder,
+constexpr const char* kPlaceholders[] = {VEXA_SLOTS(VEXA_SLOT_PLACEHOLDER)};
+#undef VEXA_SLOT_PLACEHOLDER
+static_assert(sizeof(kPlaceholders) / sizeof(kPlaceholders[0]) == static_cast<size_t>(Slot::Count));
 
 bool is_word_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -32,12 +25,14 @@ bool is_joint_pair(const char* p) {
 }
 
 Slot slot_named(std::string_view name, const char* source) {
-    for (const SlotName& s : kSlotNames)
-        if (name == s.name) return s.slot;
+    for (size_t i = 0; i < static_cast<size_t>(Slot::Count); ++i)
+        if (name == kPlaceholders[i]) return static_cast<Slot>(i);
     throw std::logic_error(std::string("unknown placeholder $") + std::string(name) + " in template: " + source);
 }
 
 }  // namespace
+
+const char* placeholder_name(Slot slot) { return kPlaceholders[static_cast<size_t>(slot)]; }
 
 Bindings& Bindings::set(Slot slot, OpsView value) {
     const size_t i = static_cast<size_t>(slot);
@@ -57,12 +52,11 @@ Bindings& Bindings::set(Slot slot, const Op& single) {
 
 OpsView Bindings::get(Slot slot) const {
     const size_t i = static_cast<size_t>(slot);
-    if (!bound_[i]) throw std::logic_error("template placeholder left unbound");
     return single_[i] ? OpsView{&singles_[i], 1} : values_[i];
 }
 
-Template::Template(const char* source) {
-    TokenStream out;
+Template::Forms::Forms(const char* source) {
+    OpBuffer out;
     std::vector<Delimiter> open;
     const char* p = source;
     while (*p) {
@@ -105,11 +99,22 @@ Template::Template(const char* source) {
         }
     }
     if (!open.empty()) throw std::logic_error(std::string("unbalanced template: ") + source);
-    tokens_.ops = std::move(out.ops());
-    tokens_.find_placeholders();
-    text_groups_.ops = tokens_.ops;
-    fold_call_site_groups(text_groups_.ops, texts_);
-    text_groups_.find_placeholders();
+    tokens.ops = std::move(out.ops());
+    tokens.find_placeholders();
+    text_groups.ops = tokens.ops;
+    fold_call_site_groups(text_groups.ops, texts);
+    text_groups.find_placeholders();
+}
+
+// Threads that race to the first use each read the template; the first to
+// publish its reading wins and the others drop theirs.
+const Template::Forms& Template::forms() const {
+    if (const Forms* ready = forms_.load(std::memory_order_acquire)) return *ready;
+    std::unique_ptr<const Forms> made = std::make_unique<const Forms>(source_);
+    const Forms* published = nullptr;
+    if (forms_.compare_exchange_strong(published, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+        return *made.release();
+    return *published;
 }
 
 void Template::Prepared::find_placeholders() {
@@ -118,17 +123,22 @@ void Template::Prepared::find_placeholders() {
 }
 
 const Template::Prepared& Template::prepared(GroupOutput groups) const {
-    return groups == GroupOutput::Text ? text_groups_ : tokens_;
+    const Forms& f = forms();
+    return groups == GroupOutput::Text ? f.text_groups : f.tokens;
 }
 
 // The runs of created ops between placeholders go in whole, one copy each.
-void Template::emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const {
+void Template::emit_range(OpBuffer& out, const Bindings& bindings, size_t begin, size_t end) const {
     const Prepared& f = prepared(bindings.groups());
     size_t run = begin;
     for (uint32_t at : f.placeholders) {
         if (at < begin || at >= end) continue;
+        const Slot slot = static_cast<Slot>(f.ops[at].copy);
+        if (!bindings.is_bound(slot))
+            throw std::logic_error(std::string("placeholder $") + placeholder_name(slot) +
+                                   " left unbound in template: " + source_);
         out.append(OpsView{f.ops.data() + run, at - run});
-        out.append(bindings.get(static_cast<Slot>(f.ops[at].copy)));
+        out.append(bindings.get(slot));
         run = at + 1;
     }
     out.append(OpsView{f.ops.data() + run, end - run});
@@ -137,18 +147,18 @@ void Template::emit_range(TokenStream& out, const Bindings& bindings, size_t beg
 size_t Template::position_of(const Prepared& f, Slot hole) const {
     for (uint32_t at : f.placeholders)
         if (f.ops[at].copy == static_cast<uint32_t>(hole)) return at;
-    throw std::logic_error("template has no such placeholder");
+    throw std::logic_error(std::string("no placeholder $") + placeholder_name(hole) + " in template: " + source_);
 }
 
-void Template::emit(TokenStream& out, const Bindings& bindings) const {
+void Template::emit(OpBuffer& out, const Bindings& bindings) const {
     emit_range(out, bindings, 0, prepared(bindings.groups()).ops.size());
 }
 
-void Template::emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const {
+void Template::emit_before(OpBuffer& out, const Bindings& bindings, Slot hole) const {
     emit_range(out, bindings, 0, position_of(prepared(bindings.groups()), hole));
 }
 
-void Template::emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const {
+void Template::emit_after(OpBuffer& out, const Bindings& bindings, Slot hole) const {
     const Prepared& f = prepared(bindings.groups());
     emit_range(out, bindings, position_of(f, hole) + 1, f.ops.size());
 }

@@ -8,26 +8,34 @@
 // created token has the call-site span.
 #pragma once
 
+#include <atomic>
+
 #include "model/tokens.h"
 
 namespace vexa {
 
-enum class Slot : uint8_t {
-    Name,
-    Inner,
-    Import,
-    Variant,
-    Items,
-    Method,
-    Prim,
-    Arg,
-    Op,
-    Clauses,
-    Param,
-    Arms,
-    Body,
-    Count
-};
+// X(Slot enumerator, its placeholder as written after `$`)
+#define VEXA_SLOTS(X) \
+    X(Name, NAME)     \
+    X(Inner, INNER)   \
+    X(Import, IMPORT) \
+    X(Variant, VARIANT) \
+    X(Items, ITEMS)   \
+    X(Method, METHOD) \
+    X(Prim, PRIM)     \
+    X(Arg, ARG)       \
+    X(Op, OP)         \
+    X(Clauses, CLAUSES) \
+    X(Param, PARAM)   \
+    X(Arms, ARMS)     \
+    X(Body, BODY)
+
+#define VEXA_SLOT_ENUMERATOR(slot, placeholder) slot,
+enum class Slot : uint8_t { VEXA_SLOTS(VEXA_SLOT_ENUMERATOR) Count };
+#undef VEXA_SLOT_ENUMERATOR
+
+// The placeholder of a slot as a template writes it, without the `$`.
+const char* placeholder_name(Slot slot);
 
 // How a template writes each of its groups that holds no placeholder: as its
 // tokens, or as one VEXA_OP_TEXT op holding its source text (the answer of
@@ -42,10 +50,11 @@ public:
     explicit Bindings(GroupOutput groups) : groups_(groups) {}
 
     Bindings& set(Slot slot, OpsView value);
-    Bindings& set(Slot slot, const TokenStream& value) { return set(slot, value.view()); }
-    Bindings& set(Slot slot, TokenStream&& value) = delete;
+    Bindings& set(Slot slot, const OpBuffer& value) { return set(slot, value.view()); }
+    Bindings& set(Slot slot, OpBuffer&& value) = delete;
     Bindings& set(Slot slot, const Op& single);
-    // Throws std::logic_error for a slot no one bound: a fault of the template's user.
+    bool is_bound(Slot slot) const { return bound_[static_cast<size_t>(slot)]; }
+    // The value of a bound slot.
     OpsView get(Slot slot) const;
     GroupOutput groups() const { return groups_; }
 
@@ -60,17 +69,22 @@ private:
 
 class Template {
 public:
-    // `source` must outlive the template (a string literal). A malformed
-    // template throws std::logic_error.
-    explicit Template(const char* source);
+    // For static storage: `source` must outlive the template (a string
+    // literal), and what the first emit reads is kept for the process.
+    // Nothing is read before, so a template at namespace scope is constant-
+    // initialized: no code runs before main, and a malformed template throws
+    // std::logic_error from its first emit, inside the C ABI's catch.
+    constexpr explicit Template(const char* source) : source_(source) {}
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
 
-    void emit(TokenStream& out, const Bindings& bindings) const;
+    void emit(OpBuffer& out, const Bindings& bindings) const;
     // The template in two halves around its first `hole` placeholder, so a
     // long value (a body, the wrapped items) is written straight into `out`
     // between them instead of being built apart and copied in.
-    void emit_before(TokenStream& out, const Bindings& bindings, Slot hole) const;
-    void emit_after(TokenStream& out, const Bindings& bindings, Slot hole) const;
-    size_t size() const { return tokens_.ops.size(); }
+    void emit_before(OpBuffer& out, const Bindings& bindings, Slot hole) const;
+    void emit_after(OpBuffer& out, const Bindings& bindings, Slot hole) const;
+    size_t size() const { return forms().tokens.ops.size(); }
 
 private:
     struct Prepared {
@@ -78,17 +92,26 @@ private:
         std::vector<uint32_t> placeholders;  // their positions in ops
         void find_placeholders();
     };
+    // The template read once, in both group outputs. Made on first use and
+    // kept for the life of the process: never destroyed, so nothing runs at
+    // exit either.
+    struct Forms {
+        explicit Forms(const char* source);
+        Prepared tokens;
+        Prepared text_groups;  // each group without a placeholder as one VEXA_OP_TEXT op
+        std::vector<char> texts;
+    };
 
+    const Forms& forms() const;
     const Prepared& prepared(GroupOutput groups) const;
-    void emit_range(TokenStream& out, const Bindings& bindings, size_t begin, size_t end) const;
+    void emit_range(OpBuffer& out, const Bindings& bindings, size_t begin, size_t end) const;
     size_t position_of(const Prepared& p, Slot hole) const;
 
-    Prepared tokens_;
-    Prepared text_groups_;  // each group without a placeholder as one VEXA_OP_TEXT op
-    std::vector<char> texts_;
+    const char* source_;
+    mutable std::atomic<const Forms*> forms_{nullptr};
 };
 
-inline void emit(TokenStream& out, const Template& t, const Bindings& bindings) {
+inline void emit(OpBuffer& out, const Template& t, const Bindings& bindings) {
     t.emit(out, bindings);
 }
 

@@ -12,12 +12,12 @@ constexpr char kAscii[129] =
     "\0\1\2\3\4\5\6\7\10\11\12\13\14\15\16\17\20\21\22\23\24\25\26\27\30\31\32\33\34\35\36\37"
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\177";
 
-Op make_op(vexa_op_kind kind, uint8_t flag, TokenIndex span, std::string_view text) {
+Op make_op(vexa_op_kind kind, uint8_t flag, Span span, std::string_view text) {
     Op op{};
     op.kind = static_cast<uint8_t>(kind);
     op.flag = flag;
-    op.span = span;
-    op.copy = kCallSite;
+    op.span = span.raw();
+    op.copy = VEXA_CALL_SITE;
     op.text = text.data();
     op.text_len = static_cast<uint32_t>(text.size());
     return op;
@@ -25,44 +25,44 @@ Op make_op(vexa_op_kind kind, uint8_t flag, TokenIndex span, std::string_view te
 
 }  // namespace
 
-Op ident_op(std::string_view text, TokenIndex span, bool raw) {
+Op ident_op(std::string_view text, Span span, bool raw) {
     return make_op(VEXA_OP_IDENT, raw ? VEXA_FLAG_RAW : 0, span, text);
 }
 
 Op copy_op(TokenIndex tree) {
     Op op = make_op(VEXA_OP_COPY, 0, tree, {});
-    op.copy = tree;
+    op.copy = tree.value();
     return op;
 }
 
-void TokenStream::punct(char c, Spacing spacing, TokenIndex span) {
+void OpBuffer::punct(char c, Spacing spacing, Span span) {
     unsigned char u = static_cast<unsigned char>(c) & 0x7f;
     push(make_op(VEXA_OP_PUNCT, spacing == Spacing::Joint ? VEXA_FLAG_JOINT : 0, span,
                  std::string_view(&kAscii[u], 1)));
 }
 
-void TokenStream::operator2(std::string_view pair, TokenIndex span) {
+void OpBuffer::operator2(std::string_view pair, Span span) {
     punct(pair[0], Spacing::Joint, span);
     punct(pair[1], Spacing::Alone, span);
 }
 
-void TokenStream::literal(std::string_view source, TokenIndex span) {
+void OpBuffer::literal(std::string_view source, Span span) {
     push(make_op(VEXA_OP_LITERAL, 0, span, source));
 }
 
-void TokenStream::open(Delimiter d, TokenIndex span) {
+void OpBuffer::open(Delimiter d, Span span) {
     push(make_op(VEXA_OP_OPEN, static_cast<uint8_t>(d), span, {}));
 }
 
-void TokenStream::close(Delimiter d) {
+void OpBuffer::close(Delimiter d) {
     push(make_op(VEXA_OP_CLOSE, static_cast<uint8_t>(d), kCallSite, {}));
 }
 
-void TokenStream::copy_range(const Input& input, TokenRange range) {
+void OpBuffer::copy_range(const Input& input, TokenRange range) {
     for (TokenIndex i = range.begin; i < range.end; i = input.next_tree(i)) copy_tree(i);
 }
 
-void TokenStream::append(OpsView ops) {
+void OpBuffer::append(OpsView ops) {
     ops_.insert(ops_.end(), ops.data, ops.data + ops.size);
 }
 
@@ -73,7 +73,7 @@ namespace vexa {
 namespace {
 
 bool is_call_site_leaf(const Op& op) {
-    return op.span == kCallSite && (op.kind == VEXA_OP_IDENT || op.kind == VEXA_OP_PUNCT || op.kind == VEXA_OP_LITERAL);
+    return op.span == VEXA_CALL_SITE && (op.kind == VEXA_OP_IDENT || op.kind == VEXA_OP_PUNCT || op.kind == VEXA_OP_LITERAL);
 }
 
 struct OpRange {
@@ -97,7 +97,7 @@ std::vector<OpRange> call_site_groups(const std::vector<Op>& ops) {
         const Op& op = ops[i];
         if (op.kind == VEXA_OP_OPEN) {
             bool visible = op.flag != static_cast<uint8_t>(Delimiter::None);
-            open.push_back({i, op.span == kCallSite && visible, found.size()});
+            open.push_back({i, op.span == VEXA_CALL_SITE && visible, found.size()});
         } else if (op.kind == VEXA_OP_CLOSE) {
             if (open.empty()) break;  // malformed; the shim reports it
             Open group = open.back();
@@ -168,8 +168,8 @@ void fold_call_site_groups(std::vector<Op>& ops, std::vector<char>& text) {
         }
         Op folded{};
         folded.kind = VEXA_OP_TEXT;
-        folded.span = kCallSite;
-        folded.copy = kCallSite;
+        folded.span = VEXA_CALL_SITE;
+        folded.copy = VEXA_CALL_SITE;
         folded.text = start;
         folded.text_len = static_cast<uint32_t>(out - start);
         ops[kept++] = folded;

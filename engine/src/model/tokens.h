@@ -22,29 +22,29 @@ struct OpsView {
     size_t size = 0;
 };
 
-Op ident_op(std::string_view text, TokenIndex span = kCallSite, bool raw = false);
+Op ident_op(std::string_view text, Span span = kCallSite, bool raw = false);
 Op copy_op(TokenIndex tree);
 
-class TokenStream {
+// The ops of an output (or of a part of one) as they are written, in order.
+class OpBuffer {
 public:
-    void ident(std::string_view text, TokenIndex span = kCallSite) { push(ident_op(text, span)); }
-    void punct(char c, Spacing spacing = Spacing::Alone, TokenIndex span = kCallSite);
+    void ident(std::string_view text, Span span = kCallSite) { push(ident_op(text, span)); }
+    void punct(char c, Spacing spacing = Spacing::Alone, Span span = kCallSite);
     // `::`, `->`, `=>` or `==`: joint, then alone.
-    void operator2(std::string_view pair, TokenIndex span = kCallSite);
-    void literal(std::string_view source, TokenIndex span = kCallSite);
-    void open(Delimiter d, TokenIndex span = kCallSite);
+    void operator2(std::string_view pair, Span span = kCallSite);
+    void literal(std::string_view source, Span span = kCallSite);
+    void open(Delimiter d, Span span = kCallSite);
     void close(Delimiter d);
     void copy_tree(TokenIndex tree) { push(copy_op(tree)); }
     // Every whole token tree of the range, each as a copy.
     void copy_range(const Input& input, TokenRange range);
     void append(OpsView ops);
-    void append(const TokenStream& other) { append(other.view()); }
+    void append(const OpBuffer& other) { append(other.view()); }
     void push(const Op& op) { ops_.push_back(op); }
 
     OpsView view() const { return {ops_.data(), ops_.size()}; }
     const std::vector<Op>& ops() const { return ops_; }
     std::vector<Op>& ops() { return ops_; }
-    void reserve(size_t n) { ops_.reserve(n); }
     // Room for `n` more ops, so a long expansion grows its buffer once.
     void reserve_more(size_t n) { ops_.reserve(ops_.size() + n); }
 

@@ -123,7 +123,7 @@ bool Cursor::leave_to(TokenIndex close, TokenIndex outer_end, const char* closer
 bool Cursor::descend() {
     if (++depth_ <= kMaxNesting) return true;
     // So many levels need at least as many records, so there is a last one.
-    TokenIndex at_token = pos_ < input_.size() ? pos_ : static_cast<TokenIndex>(input_.size() - 1);
+    TokenIndex at_token = pos_.value() < input_.size() ? pos_ : input_.all().end - 1;
     return record("nesting deeper than " + std::to_string(kMaxNesting) + " levels is not supported",
                   at_token, at_token);
 }
@@ -132,7 +132,7 @@ bool Cursor::fail(const char* text, TokenIndex start, TokenIndex end) {
     return record(text, start, end);
 }
 
-bool Cursor::record(std::string text, TokenIndex start, TokenIndex end) {
+bool Cursor::record(std::string text, Span start, Span end) {
     if (!failed_) {
         failed_ = true;
         error_ = {std::move(text), start, end};
@@ -141,8 +141,8 @@ bool Cursor::record(std::string text, TokenIndex start, TokenIndex end) {
 }
 
 bool Cursor::expected(const char* what) {
-    TokenIndex start = kCallSite;
-    TokenIndex end = kCallSite;
+    Span start = kCallSite;
+    Span end = kCallSite;
     std::string found = describe(start, end);
     std::string text = "expected ";
     text += what;
@@ -151,13 +151,13 @@ bool Cursor::expected(const char* what) {
     return record(std::move(text), start, end);
 }
 
-std::string Cursor::describe(TokenIndex& start, TokenIndex& end) const {
+std::string Cursor::describe(Span& start, Span& end) const {
     if (at_end()) {
-        if (end_ < input_.size()) {  // the close record of the current group
+        if (end_.value() < input_.size()) {  // the close record of the current group
             start = end = end_;
             return close_text(input_.delimiter(end_));
         }
-        if (input_.size() > 0) start = end = static_cast<TokenIndex>(input_.size() - 1);
+        if (input_.size() > 0) start = end = input_.all().end - 1;
         return "end of input";
     }
     start = end = pos_;
@@ -175,7 +175,7 @@ std::string Cursor::describe(TokenIndex& start, TokenIndex& end) const {
         for (const char* op : kCompoundOperators) {
             if (is_op(op)) {
                 std::string_view text(op);
-                end = pos_ + static_cast<TokenIndex>(text.size() - 1);
+                end = pos_ + static_cast<uint32_t>(text.size() - 1);
                 quoted += text;
                 return quoted + "`";
             }

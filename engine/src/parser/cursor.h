@@ -118,10 +118,10 @@ protected:
 private:
     bool at(TokenIndex i, TokenKind kind) const { return i < end_ && input_.kind(i) == kind; }
     // How the token at the cursor reads in a message, and the records it spans.
-    std::string describe(TokenIndex& start, TokenIndex& end) const;
-    bool record(std::string text, TokenIndex start, TokenIndex end);
+    std::string describe(Span& start, Span& end) const;
+    bool record(std::string text, Span start, Span end);
 
-    TokenIndex pos_ = 0;
+    TokenIndex pos_;
     TokenIndex end_;
     int depth_ = 0;
     bool failed_ = false;

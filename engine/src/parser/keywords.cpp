@@ -1,5 +1,7 @@
 #include "parser/keywords.h"
 
+#include <array>
+
 namespace vexa {
 
 namespace {
@@ -9,64 +11,45 @@ struct Spelling {
     Keyword keyword;
 };
 
-// Grouped by length, so that most identifiers are told apart from every
-// keyword by their length and first character alone.
-constexpr Spelling kLength1[] = {{"_", Keyword::Underscore}};
-constexpr Spelling kLength2[] = {
-    {"as", Keyword::As}, {"do", Keyword::Do}, {"fn", Keyword::Fn},
-    {"if", Keyword::If}, {"in", Keyword::In},
-};
-constexpr Spelling kLength3[] = {
-    {"box", Keyword::Box}, {"dyn", Keyword::Dyn}, {"for", Keyword::For}, {"gen", Keyword::Gen},
-    {"let", Keyword::Let}, {"mod", Keyword::Mod}, {"mut", Keyword::Mut}, {"pub", Keyword::Pub},
-    {"raw", Keyword::Raw}, {"ref", Keyword::Ref}, {"try", Keyword::Try}, {"use", Keyword::Use},
-};
-constexpr Spelling kLength4[] = {
-    {"Self", Keyword::SelfType}, {"else", Keyword::Else},      {"enum", Keyword::Enum},
-    {"impl", Keyword::Impl},     {"loop", Keyword::Loop},      {"move", Keyword::Move},
-    {"priv", Keyword::Priv},     {"self", Keyword::SelfValue}, {"true", Keyword::True},
-    {"type", Keyword::Type},
-};
-constexpr Spelling kLength5[] = {
-    {"async", Keyword::Async}, {"await", Keyword::Await}, {"break", Keyword::Break},
-    {"const", Keyword::Const}, {"crate", Keyword::Crate}, {"false", Keyword::False},
-    {"final", Keyword::Final}, {"macro", Keyword::Macro}, {"match", Keyword::Match},
-    {"super", Keyword::Super}, {"trait", Keyword::Trait}, {"union", Keyword::Union},
-    {"where", Keyword::Where}, {"while", Keyword::While}, {"yield", Keyword::Yield},
-};
-constexpr Spelling kLength6[] = {
-    {"$crate", Keyword::DollarCrate}, {"become", Keyword::Become}, {"extern", Keyword::Extern},
-    {"return", Keyword::Return},      {"static", Keyword::Static}, {"struct", Keyword::Struct},
-    {"typeof", Keyword::Typeof},      {"unsafe", Keyword::Unsafe},
-};
-constexpr Spelling kLength7[] = {{"unsized", Keyword::Unsized}, {"virtual", Keyword::Virtual}};
-constexpr Spelling kLength8[] = {
-    {"abstract", Keyword::Abstract},
-    {"continue", Keyword::Continue},
-    {"override", Keyword::Override},
+#define VEXA_KEYWORD_SPELLING(keyword, spelling) Spelling{spelling, Keyword::keyword},
+constexpr Spelling kSpellings[] = {VEXA_KEYWORDS(VEXA_KEYWORD_SPELLING)};
+#undef VEXA_KEYWORD_SPELLING
+
+constexpr size_t kKeywordCount = sizeof(kSpellings) / sizeof(kSpellings[0]);
+constexpr size_t kLongest = 8;
+
+// The spellings grouped by length, so that most identifiers are told apart
+// from every keyword by their length and first character alone; `starts[n]`
+// is where those of length n begin.
+struct ByLength {
+    std::array<Spelling, kKeywordCount> spellings{};
+    std::array<size_t, kLongest + 2> starts{};
 };
 
-template <size_t N>
-Keyword find(const Spelling (&spellings)[N], std::string_view text) {
-    for (const Spelling& s : spellings)
-        if (s.text[0] == text[0] && s.text == text) return s.keyword;
-    return Keyword::None;
+constexpr ByLength group_by_length() {
+    ByLength grouped;
+    size_t next = 0;
+    for (size_t length = 0; length <= kLongest; ++length) {
+        grouped.starts[length] = next;
+        for (const Spelling& s : kSpellings)
+            if (s.text.size() == length) grouped.spellings[next++] = s;
+    }
+    grouped.starts[kLongest + 1] = next;
+    return grouped;
 }
+
+constexpr ByLength kByLength = group_by_length();
+static_assert(kByLength.starts[kLongest + 1] == kKeywordCount, "a keyword longer than kLongest");
 
 }  // namespace
 
 Keyword keyword_of(std::string_view text) {
-    switch (text.size()) {
-    case 1: return find(kLength1, text);
-    case 2: return find(kLength2, text);
-    case 3: return find(kLength3, text);
-    case 4: return find(kLength4, text);
-    case 5: return find(kLength5, text);
-    case 6: return find(kLength6, text);
-    case 7: return find(kLength7, text);
-    case 8: return find(kLength8, text);
-    default: return Keyword::None;
+    if (text.empty() || text.size() > kLongest) return Keyword::None;
+    for (size_t i = kByLength.starts[text.size()]; i < kByLength.starts[text.size() + 1]; ++i) {
+        const Spelling& s = kByLength.spellings[i];
+        if (s.text[0] == text[0] && s.text == text) return s.keyword;
     }
+    return Keyword::None;
 }
 
 }  // namespace vexa

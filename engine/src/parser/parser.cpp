@@ -116,7 +116,9 @@ bool Grammar::field_list(FieldsKind kind, Rule field, const char* closer, Fields
 
 bool Grammar::named_field() {
     Field field;
-    if (!field_prefix() || !name(field.name) || !expect_lone(':', "`:`") || !field_type(field)) return false;
+    TokenIndex field_name;
+    if (!field_prefix() || !name(field_name) || !expect_lone(':', "`:`") || !field_type(field)) return false;
+    field.name = field_name;
     if (is_lone('=')) {  // a default value
         bump();
         if (!parse_expr(kExprPlain)) return false;

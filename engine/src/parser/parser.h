@@ -9,11 +9,11 @@
 namespace vexa {
 
 // One parser message, about the tokens from `start` to `end` (equal for a
-// single token; kCallSite when there is no token to point at).
+// single token; the call site when there is no token to point at).
 struct ParseMessage {
     std::string text;
-    TokenIndex start;
-    TokenIndex end;
+    Span start = kCallSite;
+    Span end = kCallSite;
 };
 
 struct ParseOutcome {

@@ -23,13 +23,13 @@ public:
 
 private:
     uint32_t size() const { return static_cast<uint32_t>(input_.size()); }
-    std::string_view text(uint32_t i) const { return input_.text(i); }
+    std::string_view text(uint32_t i) const { return input_.text(TokenIndex(i)); }
     // Within the current level [.., end_): past the end counts as nothing.
-    bool is_word(uint32_t i, std::string_view w) const { return i < end_ && input_.is_ident(i, w); }
-    bool is_ident(uint32_t i) const { return i < end_ && input_.kind(i) == TokenKind::Ident; }
-    bool is_punct(uint32_t i, char c) const { return i < end_ && input_.is_punct(i, c); }
-    bool is_open(uint32_t i, Delimiter delimiter) const { return i < end_ && input_.is_open(i, delimiter); }
-    uint32_t next_tree(uint32_t i) const { return input_.next_tree(i); }
+    bool is_word(uint32_t i, std::string_view w) const { return i < end_ && input_.is_ident(TokenIndex(i), w); }
+    bool is_ident(uint32_t i) const { return i < end_ && input_.kind(TokenIndex(i)) == TokenKind::Ident; }
+    bool is_punct(uint32_t i, char c) const { return i < end_ && input_.is_punct(TokenIndex(i), c); }
+    bool is_open(uint32_t i, Delimiter delimiter) const { return i < end_ && input_.is_open(TokenIndex(i), delimiter); }
+    uint32_t next_tree(uint32_t i) const { return input_.next_tree(TokenIndex(i)).value(); }
 
     // Just past the first `;` or brace group from `i` on at this level; with
     // `angles`, those inside `<...>` do not count (`->` closes nothing); with
@@ -40,7 +40,7 @@ private:
             if (angles && is_punct(i, '<')) {
                 ++depth;
             } else if (angles && is_punct(i, '>') && depth > 0 &&
-                       !(is_punct(i - 1, '-') && input_.is_joint(i - 1))) {
+                       !(is_punct(i - 1, '-') && input_.is_joint(TokenIndex(i - 1)))) {
                 --depth;
             } else if (depth == 0 && (is_punct(i, ';') || (braces && is_open(i, Delimiter::Brace)))) {
                 return next_tree(i);
@@ -124,7 +124,7 @@ private:
         if (is_word(k, "mod") && is_ident(k + 1) && is_open(k + 2, Delimiter::Brace) && depth < kMaxModuleDepth) {
             const uint32_t open = k + 2;
             std::string inner = module.empty() ? std::string(text(k + 1)) : module + "::" + std::string(text(k + 1));
-            walk(open + 1, input_.close_of(open), inner, depth + 1);
+            walk(open + 1, input_.close_of(TokenIndex(open)).value(), inner, depth + 1);
             return next_tree(open);
         }
         if (ends_at_semicolon(k)) return end_of_statement(k, false, false);
