@@ -4,14 +4,20 @@ namespace vexa {
 
 namespace {
 
+// A struct of exactly one named field: the near miss of a newtype, which
+// its refusal names.
+const Field* single_named_field(const Item& item) {
+    if (item.kind != DataKind::Struct || item.fields.kind != FieldsKind::Named || item.fields.count != 1)
+        return nullptr;
+    return &item.field(item.fields, 0);
+}
+
 void classify_struct(const Item& item, ItemShape& shape) {
-    if (item.kind != DataKind::Struct || item.fields.count != 1) return;
-    const Field& field = item.field(item.fields, 0);
-    if (item.fields.kind == FieldsKind::Named) {
-        shape.named_field = &field;
-    } else if (item.fields.kind == FieldsKind::Unnamed) {
+    if (const std::optional<TokenRange> inner = newtype_inner(item)) {
         shape.kind = ShapeKind::Newtype;
-        shape.inner = field.type;
+        shape.inner = *inner;
+    } else {
+        shape.named_field = single_named_field(item);
     }
 }
 
@@ -26,6 +32,12 @@ void classify_enum(const Item& item, ItemShape& shape) {
 }
 
 }  // namespace
+
+std::optional<TokenRange> newtype_inner(const Item& item) {
+    if (item.kind != DataKind::Struct || item.fields.kind != FieldsKind::Unnamed || item.fields.count != 1)
+        return std::nullopt;
+    return item.field(item.fields, 0).type;
+}
 
 ItemShape shape_of(const Item& item) {
     ItemShape shape;

@@ -3,6 +3,8 @@
 // looks at the item, so that the table decides what each derive takes.
 #pragma once
 
+#include <optional>
+
 #include "model/item.h"
 
 namespace vexa {
@@ -23,6 +25,10 @@ struct ItemShape {
     const Variant* variant_with_fields = nullptr;
     const Field* named_field = nullptr;
 };
+
+// The type of the one field of a tuple struct with exactly one field, as
+// written; nothing for every other item.
+std::optional<TokenRange> newtype_inner(const Item& item);
 
 ItemShape shape_of(const Item& item);
 
