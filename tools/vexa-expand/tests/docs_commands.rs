@@ -105,7 +105,7 @@ fn every_shown_command_runs_as_written() {
         let dir = if in_repository { Path::new(ROOT).to_path_buf() } else { user_crate.clone() };
         let output = shell(&example.command, &dir, &path_var, &scratch);
         let printed = String::from_utf8_lossy(&output.stdout).into_owned();
-        let expected_status = example.shown_output.as_ref().map_or(true, |shown| !shown.contains("error:"));
+        let expected_status = !matches!(&example.shown_output, Some(shown) if shown.contains("error:"));
         if output.status.success() != expected_status {
             failures.push(format!("{}: `{}` exited with {}:\n{}", example.source, example.command, output.status, printed));
         } else if let Some(shown) = &example.shown_output {
