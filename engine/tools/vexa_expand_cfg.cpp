@@ -31,16 +31,19 @@ bool plain_string_value(std::string_view literal, std::string& value) {
 
 std::string tokens_text(const Input& input, TokenRange range) {
     std::string text;
-    bool space = false;
+    bool space = false;  // whether a space goes before the next token
     for (TokenIndex i = range.begin; i < range.end; ++i) {
         const TokenKind kind = input.kind(i);
-        if (kind == TokenKind::Close) {
+        const bool tight = kind == TokenKind::Close || input.is_punct(i, ',') ||
+                           (kind == TokenKind::Open && i > range.begin && input.kind(i - 1) == TokenKind::Ident);
+        if (space && !tight) text += ' ';
+        if (kind == TokenKind::Open || kind == TokenKind::Close) {
+            const char* const delimiters[] = {"()", "{}", "[]"};  // by Delimiter
+            const size_t d = static_cast<size_t>(input.delimiter(i));
+            if (d < 3) text += delimiters[d][kind == TokenKind::Close ? 1 : 0];
+        } else {
             text += input.text(i);
-            space = true;
-            continue;
         }
-        if (space && !text.empty()) text += ' ';
-        text += input.text(i);
         space = !(kind == TokenKind::Open || (kind == TokenKind::Punct && input.is_joint(i)));
     }
     return text;

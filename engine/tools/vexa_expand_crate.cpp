@@ -145,10 +145,7 @@ private:
             if (!item_path_.empty() && !chosen) continue;  // only the item's own messages
             const std::string chunk = generated_code(source, cut, aliases, reporter);
             const std::string line = chunk.empty() ? std::string() : placeholder(chunk);
-            if (chosen) {
-                const size_t begin = file.offset(source.starts[cut.begin]);
-                item_text_ += file.text.substr(begin, file.offset(source.ends[cut.end - 1]) - begin) + "\n" + line;
-            }
+            if (chosen) item_text_ += item_as_written(file, source, cut) + line;
             if (!line.empty()) edits.push_back(insertion_after(file, source, cut, line));
         }
         const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
@@ -162,6 +159,30 @@ private:
         for (const std::string& part : module) path += part + "::";
         if (!inline_path.empty()) path += inline_path + "::";
         return path + (name.rfind("r#", 0) == 0 ? name.substr(2) : name);
+    }
+
+    // The item's text, its lines moved left by the indentation of its first
+    // (those inside a literal as they are).
+    static std::string item_as_written(const FileText& file, const LexedSource& source, const SourceItem& cut) {
+        const SourceLocation first = source.starts[cut.begin];
+        const size_t indent = file.offset(first) - file.line_starts[first.line - 1];
+        std::vector<bool> inside_literal(source.ends[cut.end - 1].line + 1, false);
+        for (uint32_t i = cut.begin; i < cut.end; ++i)
+            if (source.tokens[i].kind == VEXA_TOKEN_LITERAL)
+                for (uint32_t line = source.starts[i].line + 1; line <= source.ends[i].line; ++line) inside_literal[line] = true;
+        std::string text;
+        for (uint32_t line = first.line; line <= source.ends[cut.end - 1].line; ++line) {
+            size_t begin = line == first.line ? file.offset(first) : file.line_starts[line - 1];
+            const size_t end = line == source.ends[cut.end - 1].line ? file.offset(source.ends[cut.end - 1])
+                                                                     : file.line_starts[line] - 1;
+            for (size_t k = 0; line != first.line && !inside_literal[line] && k < indent && begin < end &&
+                               (file.text[begin] == ' ' || file.text[begin] == '\t');
+                 ++k)
+                ++begin;
+            text.append(file.text, begin, end - begin);
+            text += '\n';
+        }
+        return text;
     }
 
     // Lines that begin inside a literal keep their text exactly: no indentation.
@@ -180,15 +201,18 @@ private:
         return std::string(1, kPlaceholder) + std::to_string(chunks_.size() - 1) + "\n";
     }
 
-    // After the item's line, or right after the item when a block comment follows it there.
+    // After the item's line, or right after the item when a token or a
+    // block comment follows it on that line (the next line might be inside them).
     static Edit insertion_after(const FileText& file, const LexedSource& source, const SourceItem& cut,
                                 const std::string& placeholder_line) {
         const size_t end = file.offset(source.ends[cut.end - 1]);
+        const bool alone = cut.end >= source.tokens.size() || source.starts[cut.end].line > source.ends[cut.end - 1].line;
         const size_t line_start = file.line_starts[source.starts[cut.begin].line - 1];
         std::string indent;
         for (size_t i = line_start; i < file.text.size() && (file.text[i] == ' ' || file.text[i] == '\t'); ++i)
             indent += file.text[i];
         size_t newline = file.text.find('\n', end);
+        if (!alone) return {end, end, "\n" + indent + placeholder_line};
         if (newline != std::string::npos && file.text.substr(end, newline - end).find("/*") == std::string::npos)
             return {newline + 1, newline + 1, indent + placeholder_line};
         if (newline == std::string::npos && file.text.substr(end).find("/*") == std::string::npos)
