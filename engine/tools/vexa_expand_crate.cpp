@@ -364,7 +364,12 @@ private:
         std::string document;
         for (size_t i = 0; i < chunks_.size(); ++i) document += std::string(kChunkMark) + " " + std::to_string(i) + "\n" + chunks_[i];
         std::string formatted;
-        if (!rustfmt(document, formatted)) return chunks_;
+        const char* const fallback =
+            "vexa-expand: rustfmt could not format the output; it is shown in vexa-expand's own layout\n";
+        if (!rustfmt(document, formatted)) {
+            if (rustfmt_on_path()) std::fputs(fallback, stderr);
+            return chunks_;
+        }
         std::vector<std::string> pieces;
         size_t start = 0;
         while (start < formatted.size()) {
@@ -378,7 +383,9 @@ private:
             }
             start = end + 1;
         }
-        return pieces.size() == chunks_.size() ? pieces : chunks_;
+        if (pieces.size() == chunks_.size()) return pieces;
+        std::fputs(fallback, stderr);
+        return chunks_;
     }
 
     const CrateOptions& options_;
