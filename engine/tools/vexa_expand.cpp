@@ -275,6 +275,21 @@ private:
     bool expanded_any_ = false;
 };
 
+void print_document(std::string out, const Options& options) {
+    std::string formatted;
+    // rustfmt drops comments inside paths (`numeric /* span of 1:17 */ ::Zero`),
+    // so the marks of --spans keep the own layout.
+    if (!options.raw && !options.spans && options.use_rustfmt && !out.empty()) {
+        if (rustfmt(out, formatted)) {
+            out = std::move(formatted);
+        } else if (rustfmt_on_path()) {
+            std::fputs("vexa-expand: rustfmt could not format the output; it is shown in vexa-expand's own layout\n",
+                       stderr);
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
 // Run by cargo as `cargo-vexa-expand vexa-expand ARGS...`, or by that name.
 bool is_cargo_subcommand(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "vexa-expand") == 0) return true;
@@ -285,26 +300,20 @@ bool is_cargo_subcommand(int argc, char** argv) {
 
 int run(int argc, char** argv) {
     if (is_cargo_subcommand(argc, argv)) {
-        const int first = argc > 1 && std::strcmp(argv[1], "vexa-expand") == 0 ? 2 : 1;
+        const int first = argc > 1 && std::strcmp(argv[1], "vexa-expand") == 0 ? 2 : 1;  // cargo's own argument
         return run_cargo_subcommand(std::vector<std::string>(argv + first, argv + argc));
     }
     Options options;
     bool help = false;
     bool version = false;
     if (int status = parse_arguments(argc, argv, options, help, version)) return status;
-    if (help) {
-        std::fputs(kUsage, stdout);
-        std::fputs(help_text().c_str(), stdout);
-        return 0;
-    }
-    if (version) {
-        std::printf("vexa-expand %s\n", kVersion);
+    if (help || version) {
+        help ? print_help(stdout) : print_version();
         return 0;
     }
     // Nothing to read but a terminal: the help, rather than a silent wait.
     if (argc == 1 && isatty(0)) {
-        std::fputs(kUsage, stderr);
-        std::fputs(help_text().c_str(), stderr);
+        print_help(stderr);
         return 2;
     }
     std::string text;
@@ -335,19 +344,7 @@ int run(int argc, char** argv) {
         return 1;
     }
 
-    std::string out = expander.document();
-    std::string formatted;
-    // rustfmt drops comments inside paths (`numeric /* span of 1:17 */ ::Zero`),
-    // so the marks of --spans keep the own layout.
-    if (!options.raw && !options.spans && options.use_rustfmt && !out.empty()) {
-        if (rustfmt(out, formatted)) {
-            out = std::move(formatted);
-        } else if (rustfmt_on_path()) {
-            std::fputs("vexa-expand: rustfmt could not format the output; it is shown in vexa-expand's own layout\n",
-                       stderr);
-        }
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    print_document(expander.document(), options);
     return ok ? 0 : 1;
 }
 

@@ -1,8 +1,15 @@
 #include "vexa_expand_args.h"
 
-#include <cstdio>
+#include "vexa_expand_help.h"
 
 namespace vexa::tools {
+
+void print_help(std::FILE* out) {
+    std::fputs(kUsage, out);
+    std::fputs(help_text().c_str(), out);
+}
+
+void print_version() { std::printf("vexa-expand %s\n", kVersion); }
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "vexa-expand: %s\n%sTry `vexa-expand --help`.\n", message.c_str(), kUsage);

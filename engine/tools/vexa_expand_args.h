@@ -2,6 +2,7 @@
 // usage lines and the reading of options that take a value.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ constexpr const char* kUsage =
 
 // Prints `vexa-expand: MESSAGE` and the usage on standard error; returns 2.
 int usage_error(const std::string& message);
+
+// The usage and the help, on `out`.
+void print_help(std::FILE* out);
+void print_version();
 
 // Reads the command line one argument at a time.
 class Arguments {

@@ -4,7 +4,6 @@
 #include "vexa_expand_args.h"
 #include "vexa_expand_cargo.h"
 #include "vexa_expand_crate.h"
-#include "vexa_expand_help.h"
 
 namespace vexa::tools {
 
@@ -19,11 +18,10 @@ int parse_crate_arguments(const std::vector<std::string>& list, CrateRequest& re
         bool missing = false;
         int status = 0;
         if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
-            std::fputs(help_text().c_str(), stdout);
+            print_help(stdout);
             return -1;
         } else if (arg == "-V" || arg == "--version") {
-            std::printf("vexa-expand %s\n", kVersion);
+            print_version();
             return -1;
         } else if (arg == "--lib") {
             request.lib = true;

@@ -1,9 +1,7 @@
 // The crate's files are read in module order; each one's text is kept as
 // written, with edits: after an item that derives this crate's derives, a
-// placeholder line for its generated code; a `mod name;` replaced by
-// `mod name { ... }` holding its file, indented. The generated code is
-// formatted in one rustfmt run at the end and put in place of the
-// placeholders, each line indented as its placeholder is.
+// placeholder line for its generated code (vexa_expand_placeholders.h); a
+// `mod name;` replaced by `mod name { ... }` holding its file, indented.
 #include "vexa_expand_crate.h"
 
 #include <limits.h>
@@ -23,17 +21,14 @@
 #include "vexa_expand_declared.h"
 #include "vexa_expand_layout.h"
 #include "vexa_expand_modules.h"
+#include "vexa_expand_placeholders.h"
 #include "vexa_expand_report.h"
-#include "vexa_expand_rustfmt.h"
 
 namespace vexa::tools {
 
 namespace {
 
-constexpr char kPlaceholder = '\x01';  // starts a line that stands for generated code
-constexpr char kKeepLine = '\x02';     // starts a line inside a literal, never indented
 constexpr int kMaxFileDepth = 64;
-const char kChunkMark[] = "//@vexa-expand-chunk";
 
 struct Edit {
     size_t begin;
@@ -67,20 +62,6 @@ struct FileText {
     std::vector<size_t> line_starts;
 };
 
-std::string indented(const std::string& text, const std::string& indent) {
-    std::string out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start && text[start] != kKeepLine) out += indent;
-        out.append(text, start, end - start);
-        out += '\n';
-        start = end + 1;
-    }
-    return out;
-}
-
 std::string shown_path(const std::string& path) {
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd)) {
@@ -111,7 +92,7 @@ public:
             }
             crate = item_text_;
         }
-        std::string out = with_generated_code(crate);
+        std::string out = generated_.substituted(crate, options_.use_rustfmt);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return ok_ ? 0 : 1;
     }
@@ -144,7 +125,7 @@ private:
             const bool chosen = item_path_ == item_path(module, cut.module, name);
             if (!item_path_.empty() && !chosen) continue;  // only the item's own messages
             const std::string chunk = generated_code(source, cut, aliases, reporter);
-            const std::string line = chunk.empty() ? std::string() : placeholder(chunk);
+            const std::string line = chunk.empty() ? std::string() : generated_.placeholder(chunk);
             if (chosen) item_text_ += item_as_written(file, source, cut) + line;
             if (!line.empty()) edits.push_back(insertion_after(file, source, cut, line));
         }
@@ -191,14 +172,9 @@ private:
         for (size_t i = 0; i < source.tokens.size(); ++i) {
             if (source.tokens[i].kind != VEXA_TOKEN_LITERAL) continue;
             for (uint32_t line = source.starts[i].line + 1; line <= source.ends[i].line; ++line)
-                edits.push_back({file.line_starts[line - 1], file.line_starts[line - 1], std::string(1, kKeepLine)});
+                edits.push_back({file.line_starts[line - 1], file.line_starts[line - 1], std::string(1, GeneratedCode::kKeepLine)});
         }
         return edits;
-    }
-
-    std::string placeholder(const std::string& chunk) {
-        chunks_.push_back(chunk);
-        return std::string(1, kPlaceholder) + std::to_string(chunks_.size() - 1) + "\n";
     }
 
     // After the item's line, or right after the item when a token or a
@@ -333,64 +309,9 @@ private:
         ok_ = false;
     }
 
-    // Every placeholder line replaced by its chunk, formatted and indented as the line is.
-    std::string with_generated_code(const std::string& text) {
-        const std::vector<std::string> chunks = formatted_chunks();
-        std::string out;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(start, end - start);
-            size_t indent = 0;
-            while (indent < line.size() && (line[indent] == ' ' || line[indent] == '\t')) ++indent;
-            if (indent < line.size() && line[indent] == kPlaceholder) {
-                const size_t n = std::stoul(line.substr(indent + 1));
-                out += indented(chunks[n], line.substr(0, indent));
-            } else {
-                if (indent < line.size() && line[indent] == kKeepLine) line.erase(indent, 1);
-                out += line;
-                if (end < text.size()) out += '\n';
-            }
-            start = end + 1;
-        }
-        return out;
-    }
-
-    // The chunks through one rustfmt run, split again at marker comments; in
-    // the own layout when rustfmt is missing or the marks do not come back.
-    std::vector<std::string> formatted_chunks() const {
-        if (!options_.use_rustfmt || chunks_.empty()) return chunks_;
-        std::string document;
-        for (size_t i = 0; i < chunks_.size(); ++i) document += std::string(kChunkMark) + " " + std::to_string(i) + "\n" + chunks_[i];
-        std::string formatted;
-        const char* const fallback =
-            "vexa-expand: rustfmt could not format the output; it is shown in vexa-expand's own layout\n";
-        if (!rustfmt(document, formatted)) {
-            if (rustfmt_on_path()) std::fputs(fallback, stderr);
-            return chunks_;
-        }
-        std::vector<std::string> pieces;
-        size_t start = 0;
-        while (start < formatted.size()) {
-            size_t end = formatted.find('\n', start);
-            if (end == std::string::npos) end = formatted.size();
-            const std::string line = formatted.substr(start, end - start);
-            if (line.rfind(kChunkMark, 0) == 0) {
-                pieces.emplace_back();
-            } else if (!pieces.empty()) {
-                pieces.back() += line + "\n";
-            }
-            start = end + 1;
-        }
-        if (pieces.size() == chunks_.size()) return pieces;
-        std::fputs(fallback, stderr);
-        return chunks_;
-    }
-
     const CrateOptions& options_;
     std::string item_path_;
-    std::vector<std::string> chunks_;
+    GeneratedCode generated_;
     std::string item_text_;
     bool ok_ = true;
 };

@@ -15,7 +15,7 @@ mod visual_studio;
 
 /// The tool's sources in `engine/tools`, each its own translation unit
 /// (their file-scope names need not differ); its CMake main is left out.
-const TOOL_SOURCES: [&str; 14] = [
+const TOOL_SOURCES: [&str; 15] = [
     "vexa_expand.cpp",
     "vexa_expand_args.cpp",
     "vexa_expand_cargo.cpp",
@@ -27,6 +27,7 @@ const TOOL_SOURCES: [&str; 14] = [
     "vexa_expand_json.cpp",
     "vexa_expand_layout.cpp",
     "vexa_expand_modules.cpp",
+    "vexa_expand_placeholders.cpp",
     "vexa_expand_process.cpp",
     "vexa_expand_report.cpp",
     "vexa_expand_rustfmt.cpp",
