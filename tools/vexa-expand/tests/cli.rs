@@ -99,3 +99,17 @@ fn version_is_the_packages() {
     assert_eq!(run(&["--version"]), expected);
     assert_eq!(cargo_vexa_expand(&["--version"]), expected);
 }
+
+/// Without arguments and with a terminal for input (`script` gives it one),
+/// the help instead of a silent wait for input.
+#[test]
+fn no_arguments_in_a_terminal_prints_the_help() {
+    let output = Command::new("script")
+        .args(["-qec", env!("CARGO_BIN_EXE_vexa-expand"), "/dev/null"])
+        .output()
+        .expect("script (util-linux) runs the tool in a terminal");
+    let printed = String::from_utf8(output.stdout).unwrap();
+    assert_eq!(output.status.code(), Some(2));
+    assert!(printed.starts_with("usage: vexa-expand"), "{}", printed);
+    assert!(printed.contains("cargo vexa-expand:"), "{}", printed);
+}
