@@ -118,7 +118,7 @@ std::string help_text() {
         "; any other struct, enum or union: " + derive_list(kOtherItems, " and ") +
         "). Without DERIVE, each item gets the derives of vexa_derive that its own #[derive(...)] attributes "
         "name, in the order written: `Zero`, `vexa_derive::Zero`, or a name given with "
-        "`use vexa_derive::Zero as Z;`.";
+        "`use vexa_derive::Zero as Z;`; and those of a #[cfg_attr(PRED, derive(...))] whose PRED holds (see --cfg).";
     return std::string("\n"
                        "Shows the code that the derives of vexa_derive generate for each struct,\n"
                        "enum and union of a Rust source file, as the compiler would receive it.\n"
