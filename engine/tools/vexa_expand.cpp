@@ -5,6 +5,8 @@
 // item is handed to the engine through its C ABI, exactly as the proc-macro
 // shim hands it over; the ops that come back are written as Rust text
 // (vexa_expand_layout.h), through rustfmt when it is on PATH.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,16 +19,16 @@
 #include "text/items.h"
 #include "text/lexer.h"
 #include "vexa/engine.h"
+#include "vexa_expand_args.h"
+#include "vexa_expand_crate.h"
 #include "vexa_expand_declared.h"
 #include "vexa_expand_help.h"
 #include "vexa_expand_layout.h"
+#include "vexa_expand_report.h"
 #include "vexa_expand_rustfmt.h"
 
 namespace vexa::tools {
 namespace {
-
-const char kUsage[] =
-    "usage: vexa-expand [OPTIONS] [DERIVE...] [FILE|-]\n";
 
 struct Options {
     std::vector<size_t> derives;  // registry positions, in the order asked
@@ -35,27 +37,11 @@ struct Options {
     bool spans = false;
     bool use_rustfmt = true;
     std::string file;  // empty or "-": standard input
+    CfgSet cfg;        // decides the items' #[cfg_attr(PRED, derive(...))]
 
     // No derive named: each item's own #[derive(...)] attributes choose.
     bool declared() const { return derives.empty() && !all; }
 };
-
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "vexa-expand: %s\n%sTry `vexa-expand --help`.\n", message.c_str(), kUsage);
-    return 2;
-}
-
-// `Zero`, `Zero,One` or `all`: true when every piece names a derive.
-bool is_derive_list(const std::string& arg) {
-    size_t start = 0;
-    while (true) {
-        size_t comma = arg.find(',', start);
-        std::string piece = arg.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (piece != "all" && derive_position(piece) == kDeriveCount) return false;
-        if (comma == std::string::npos) return true;
-        start = comma + 1;
-    }
-}
 
 void add_derives(const std::string& arg, Options& options) {
     size_t start = 0;
@@ -75,16 +61,41 @@ void add_derives(const std::string& arg, Options& options) {
     }
 }
 
+// The piece of a derive list that names no derive, or "".
+std::string unknown_derive(const std::string& arg) {
+    size_t start = 0;
+    while (true) {
+        size_t comma = arg.find(',', start);
+        std::string piece = arg.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (piece != "all" && derive_position(piece) == kDeriveCount) return piece;
+        if (comma == std::string::npos) return std::string();
+        start = comma + 1;
+    }
+}
+
+// The last argument is the FILE when it is `-`, a path or a file that
+// exists; otherwise it is one more derive list.
+bool names_a_file(const std::string& arg) {
+    return arg == "-" || arg.find('/') != std::string::npos || arg.find('.') != std::string::npos ||
+           access(arg.c_str(), F_OK) == 0;
+}
+
 // 0 to go on, otherwise the exit status.
-int parse_arguments(int argc, char** argv, Options& options, bool& help) {
+int parse_arguments(int argc, char** argv, Options& options, bool& help, bool& version) {
+    Arguments args(std::vector<std::string>(argv + 1, argv + argc));
     std::vector<std::string> positional;
+    std::vector<std::string> features;
     bool options_done = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
+    while (!args.done()) {
+        const std::string arg = args.next();
+        int status = 0;
         if (!options_done && arg == "--") {
             options_done = true;
         } else if (!options_done && (arg == "-h" || arg == "--help")) {
             help = true;
+            return 0;
+        } else if (!options_done && (arg == "-V" || arg == "--version")) {
+            version = true;
             return 0;
         } else if (!options_done && arg == "--raw") {
             options.raw = true;
@@ -92,85 +103,28 @@ int parse_arguments(int argc, char** argv, Options& options, bool& help) {
             options.spans = true;
         } else if (!options_done && arg == "--no-rustfmt") {
             options.use_rustfmt = false;
+        } else if (!options_done && cfg_option(args, arg, options.cfg, features, status)) {
+            if (status) return status;
         } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
             return usage_error("unknown option `" + arg + "`");
         } else {
             positional.push_back(arg);
         }
     }
-    if (!positional.empty() && !is_derive_list(positional.back())) {
+    for (const std::string& feature : features) options.cfg.add_feature(feature);
+    if (!positional.empty() && !unknown_derive(positional.back()).empty() && names_a_file(positional.back())) {
         options.file = positional.back();
         positional.pop_back();
     }
     for (const std::string& arg : positional) {
-        if (!is_derive_list(arg))
-            return usage_error("`" + arg + "` is not a derive; the derives are " + derive_list(kAnyItem, ", ") + ", or `all`");
+        const std::string unknown = unknown_derive(arg);
+        if (!unknown.empty())
+            return usage_error("`" + unknown + "` is not a derive of vexa_derive; the derives are " +
+                               derive_list(kAnyItem, ", ") + ", or `all`");
         add_derives(arg, options);
     }
     return 0;
 }
-
-bool read_input(const std::string& file, std::string& text) {
-    FILE* in = file.empty() || file == "-" ? stdin : std::fopen(file.c_str(), "rb");
-    if (!in) return false;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-    bool ok = !std::ferror(in);
-    if (in != stdin) std::fclose(in);
-    return ok;
-}
-
-// The source as the lexer counts lines: without BOM, line ends as `\n`.
-std::vector<std::string> source_lines(const std::string& text) {
-    std::string_view s = text;
-    if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-        if (s[i] == '\n' || s[i] == '\r') {
-            lines.emplace_back();
-        } else {
-            lines.back() += s[i];
-        }
-    }
-    return lines;
-}
-
-class Reporter {
-public:
-    Reporter(std::string file, std::vector<std::string> lines) : file_(std::move(file)), lines_(std::move(lines)) {}
-
-    // `error: MESSAGE`, the location, the source line with carets under
-    // [from, to) (a single caret when `to` is on another line), and notes.
-    void error(const std::string& message, SourceLocation from, SourceLocation to,
-               const std::vector<std::string>& notes) const {
-        std::string out = "error: " + message + "\n";
-        const std::string line_number = std::to_string(from.line);
-        const std::string gutter(line_number.size(), ' ');
-        out += gutter + "--> " + file_ + ":" + line_number + ":" + std::to_string(from.column) + "\n";
-        if (from.line >= 1 && from.line <= lines_.size()) {
-            const std::string& line = lines_[from.line - 1];
-            out += gutter + " |\n" + line_number + " | " + line + "\n" + gutter + " | ";
-            uint32_t column = 1;
-            for (size_t i = 0; i < line.size() && column < from.column; ++i) {
-                if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
-                out += line[i] == '\t' ? '\t' : ' ';
-                ++column;
-            }
-            uint32_t width = to.line == from.line && to.column > from.column ? to.column - from.column : 1;
-            out += std::string(width, '^') + "\n";
-        }
-        for (const std::string& note : notes) out += gutter + " = note: " + note + "\n";
-        std::fputs(out.c_str(), stderr);
-    }
-
-    const std::string& file() const { return file_; }
-
-private:
-    std::string file_;
-    std::vector<std::string> lines_;
-};
 
 const char* kind_word(SourceItemKind kind) {
     switch (kind) {
@@ -204,7 +158,16 @@ public:
             Input input(tokens, count, source_.arena.data(), source_.arena.size());
             ParseOutcome parsed = parse_item(input);
             if (!parsed.ok) return report_parse_failure(cut, parsed);
-            if (options_.declared()) derives = declared_derives(input, parsed.item, aliases_);
+            if (options_.declared()) {
+                std::vector<UndecidedCfgAttr> undecided;
+                derives = declared_derives(input, parsed.item, aliases_, &options_.cfg, &undecided);
+                for (const UndecidedCfgAttr& u : undecided)
+                    reporter_.report("warning",
+                                     "cannot decide whether `" + u.unknown +
+                                         "` holds; this cfg_attr's derives are not expanded",
+                                     source_.starts[cut.begin + u.pound], source_.ends[cut.begin + u.close],
+                                     {"give it with `--cfg`, or a feature with `--features`, to expand them"});
+            }
             if (options_.all) {
                 for (size_t d : derives_for_shape(parsed.item)) {
                     bool seen = false;
@@ -305,14 +268,46 @@ private:
     bool expanded_any_ = false;
 };
 
+void print_document(std::string out, const Options& options) {
+    std::string formatted;
+    // rustfmt drops comments inside paths (`numeric /* span of 1:17 */ ::Zero`),
+    // so the marks of --spans keep the own layout.
+    if (!options.raw && !options.spans && options.use_rustfmt && !out.empty()) {
+        if (rustfmt(out, formatted)) {
+            out = std::move(formatted);
+        } else if (rustfmt_on_path()) {
+            std::fputs("vexa-expand: rustfmt could not format the output; it is shown in vexa-expand's own layout\n",
+                       stderr);
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+// Run by cargo as `cargo-vexa-expand vexa-expand ARGS...`, or by that name.
+bool is_cargo_subcommand(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "vexa-expand") == 0) return true;
+    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
+    const char* name = slash ? slash + 1 : argc > 0 ? argv[0] : "";
+    return std::strncmp(name, "cargo-vexa-expand", 17) == 0;
+}
+
 int run(int argc, char** argv) {
+    if (is_cargo_subcommand(argc, argv)) {
+        const int first = argc > 1 && std::strcmp(argv[1], "vexa-expand") == 0 ? 2 : 1;  // cargo's own argument
+        return run_cargo_subcommand(std::vector<std::string>(argv + first, argv + argc));
+    }
     Options options;
     bool help = false;
-    if (int status = parse_arguments(argc, argv, options, help)) return status;
-    if (help) {
-        std::fputs(kUsage, stdout);
-        std::fputs(help_text().c_str(), stdout);
+    bool version = false;
+    if (int status = parse_arguments(argc, argv, options, help, version)) return status;
+    if (help || version) {
+        help ? print_help(stdout) : print_version();
         return 0;
+    }
+    // Nothing to read but a terminal: the help, rather than a silent wait.
+    if (argc == 1 && isatty(0)) {
+        print_help(stderr);
+        return 2;
     }
     std::string text;
     const std::string shown_name = options.file.empty() || options.file == "-" ? "<stdin>" : options.file;
@@ -342,19 +337,7 @@ int run(int argc, char** argv) {
         return 1;
     }
 
-    std::string out = expander.document();
-    std::string formatted;
-    // rustfmt drops comments inside paths (`numeric /* span of 1:17 */ ::Zero`),
-    // so the marks of --spans keep the own layout.
-    if (!options.raw && !options.spans && options.use_rustfmt && !out.empty()) {
-        if (rustfmt(out, formatted)) {
-            out = std::move(formatted);
-        } else if (rustfmt_on_path()) {
-            std::fputs("vexa-expand: rustfmt could not format the output; it is shown in vexa-expand's own layout\n",
-                       stderr);
-        }
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    print_document(expander.document(), options);
     return ok ? 0 : 1;
 }
 

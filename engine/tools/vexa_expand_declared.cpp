@@ -90,22 +90,70 @@ DeriveAliases derive_aliases(const LexedSource& source) {
     return aliases;
 }
 
-std::vector<size_t> declared_derives(const Input& input, const Item& item, const DeriveAliases& aliases) {
-    std::vector<size_t> derives;
-    for (const Attribute& attribute : item.attributes) {
-        if (attribute.form != AttributeForm::List || attribute.path.end != attribute.path.begin + 1 ||
-            !input.is_ident(attribute.path.begin, "derive"))
-            continue;
-        const TokenRange list = input.contents(attribute.value.begin);
-        TokenIndex start = list.begin;
-        for (TokenIndex i = list.begin; i <= list.end; i = i < list.end ? input.next_tree(i) : i + 1) {
-            if (i < list.end && !input.is_punct(i, ',')) continue;
-            const size_t derive = derive_named(input, start, i, aliases);
-            if (derive < kDeriveCount) add_unique(derives, derive);
-            start = i + 1;
+namespace {
+
+constexpr int kMaxCfgAttrDepth = 64;
+
+// Reads the attributes (`derive(...)`, `cfg_attr(...)`; others are no
+// derives) that one attribute, or a `cfg_attr`'s list, holds.
+class DeclaredReader {
+public:
+    DeclaredReader(const Input& input, const DeriveAliases& aliases, const CfgSet* cfg)
+        : input_(input), aliases_(aliases), cfg_(cfg) {}
+
+    // The attribute whose path starts at `begin`, up to `end`.
+    void attribute(TokenIndex begin, TokenIndex end, TokenIndex pound, int depth) {
+        if (begin + 1 >= end || input_.kind(begin + 1) != TokenKind::Open || input_.next_tree(begin + 1) != end) return;
+        const TokenRange list = input_.contents(begin + 1);
+        if (input_.is_ident(begin, "derive")) {
+            derive_list(list);
+        } else if (input_.is_ident(begin, "cfg_attr") && cfg_ && depth < kMaxCfgAttrDepth) {
+            cfg_attr(list, pound, depth);
         }
     }
-    return derives;
+
+    std::vector<size_t> derives;
+    std::vector<UndecidedCfgAttr> undecided;
+
+private:
+    void derive_list(TokenRange list) {
+        for (const TokenRange& path : comma_pieces(input_, list)) {
+            const size_t derive = derive_named(input_, path.begin, path.end, aliases_);
+            if (derive < kDeriveCount) add_unique(derives, derive);
+        }
+    }
+
+    void cfg_attr(TokenRange list, TokenIndex pound, int depth) {
+        const std::vector<TokenRange> pieces = comma_pieces(input_, list);
+        if (pieces.empty()) return;
+        std::string unknown;
+        const Truth holds = cfg_->evaluate(input_, pieces[0], unknown);
+        if (holds == Truth::False) return;
+        if (holds == Truth::Unknown) {
+            DeclaredReader inner(input_, aliases_, cfg_);
+            for (size_t p = 1; p < pieces.size(); ++p) inner.attribute(pieces[p].begin, pieces[p].end, pound, depth + 1);
+            if (!inner.derives.empty() || !inner.undecided.empty()) undecided.push_back({pound, input_.close_of(pound + 1), unknown});
+            return;
+        }
+        for (size_t p = 1; p < pieces.size(); ++p) attribute(pieces[p].begin, pieces[p].end, pound, depth + 1);
+    }
+
+    const Input& input_;
+    const DeriveAliases& aliases_;
+    const CfgSet* cfg_;
+};
+
+}  // namespace
+
+std::vector<size_t> declared_derives(const Input& input, const Item& item, const DeriveAliases& aliases,
+                                     const CfgSet* cfg, std::vector<UndecidedCfgAttr>* undecided) {
+    DeclaredReader reader(input, aliases, cfg);
+    for (const Attribute& attribute : item.attributes) {
+        if (attribute.form != AttributeForm::List || attribute.path.end != attribute.path.begin + 1) continue;
+        reader.attribute(attribute.path.begin, input.next_tree(attribute.value.begin), attribute.pound, 0);
+    }
+    if (undecided) *undecided = std::move(reader.undecided);
+    return std::move(reader.derives);
 }
 
 }  // namespace vexa::tools

@@ -9,6 +9,7 @@
 #include "model/input.h"
 #include "model/item.h"
 #include "text/lexer.h"
+#include "vexa_expand_cfg.h"
 
 namespace vexa::tools {
 
@@ -17,10 +18,21 @@ namespace vexa::tools {
 using DeriveAliases = std::vector<std::pair<std::string, size_t>>;  // name, registry position
 DeriveAliases derive_aliases(const LexedSource& source);
 
+// A `#[cfg_attr(PRED, derive(...))]` naming a derive of the registry whose
+// predicate could not be decided: nothing of it is expanded.
+struct UndecidedCfgAttr {
+    TokenIndex pound;     // the attribute's `#`
+    TokenIndex close;     // its `]`
+    std::string unknown;  // the first piece of the predicate that could not be decided
+};
+
 // For each path in the item's `#[derive(...)]` attributes, in order: `Zero`,
 // `vexa_derive::Zero` and `::vexa_derive::Zero` name a derive of the registry,
 // and so does an alias. Other paths are other crates' derives; each
-// derive is taken once.
-std::vector<size_t> declared_derives(const Input& input, const Item& item, const DeriveAliases& aliases);
+// derive is taken once. With `cfg`, the derives inside
+// `#[cfg_attr(PRED, derive(...))]` count where PRED holds (nested
+// `cfg_attr`s too); the undecided ones go to `undecided`.
+std::vector<size_t> declared_derives(const Input& input, const Item& item, const DeriveAliases& aliases,
+                                     const CfgSet* cfg = nullptr, std::vector<UndecidedCfgAttr>* undecided = nullptr);
 
 }  // namespace vexa::tools

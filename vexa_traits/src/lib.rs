@@ -16,17 +16,32 @@
 //! by defining exactly the trait's required items.
 //!
 //! ```
-//! use vexa_traits::{Float, FromPrimitive, ToPrimitive, Zero};
+//! use vexa_traits::{FromPrimitive, ToPrimitive, Zero};
 //!
-//! // Generic code over the primitives: one function for f32 and f64.
+//! // Generic code over the primitives: one function for every number type.
+//! fn total<T: Zero + Copy + core::ops::Add<Output = T>>(values: &[T]) -> T {
+//!     values.iter().fold(T::zero(), |sum, &v| sum + v)
+//! }
+//!
+//! assert_eq!(total(&[3.0f64, 4.0]), 7.0);
+//! assert_eq!(total(&[5u8, 12]), 17);
+//! assert_eq!(300i32.to_u8(), None);
+//! assert_eq!(<u8 as FromPrimitive>::from_f64(2.9), Some(2));
+//! ```
+//!
+//! With `std` (the default), [`Float`] makes the float functions generic too:
+//!
+//! ```
+//! # #[cfg(feature = "std")] {
+//! use vexa_traits::{Float, Zero};
+//!
 //! fn norm<T: Float + Zero + Copy>(values: &[T]) -> T {
 //!     values.iter().fold(T::zero(), |sum, &v| sum.hypot(v))
 //! }
 //!
 //! assert_eq!(norm(&[3.0f64, 4.0]), 5.0);
 //! assert_eq!(norm(&[5.0f32, 12.0]), 13.0);
-//! assert_eq!(300i32.to_u8(), None);
-//! assert_eq!(<u8 as FromPrimitive>::from_f64(2.9), Some(2));
+//! # }
 //! ```
 //!
 //! # Deriving
@@ -44,7 +59,8 @@
 //! # Conversions
 //!
 //! Every conversion between primitives is checked and returns `None` rather
-//! than a wrong value:
+//! than a wrong value (the conversions of a derived enum are the exception,
+//! see below):
 //!
 //! - integer to integer: `Some` exactly when the value fits the target;
 //! - float to integer: the value is truncated toward zero, then must fit
@@ -57,6 +73,17 @@
 //!   overflow to infinity; NaN and infinities pass through, values too small
 //!   for `f32` round to a subnormal or to zero;
 //! - `f32` to `f64` is exact.
+//!
+//! A unitary enum with `#[derive(FromPrimitive, ToPrimitive)]` converts
+//! through its discriminants as `i64`, and its unsigned conversions
+//! reinterpret the bits rather than check: `to_u64` is `to_i64` cast `as u64`,
+//! so a negative discriminant gives the wrapped value (`-1` gives
+//! `u64::MAX`), and `to_u128` and `to_usize` pass that value on; `from_u64`
+//! casts the number `as i64` first, so `u64::MAX` finds the variant `= -1`,
+//! and `from_u128` does the same for values that fit a `u64`. This is what
+//! makes an enum with `#[repr(u64)]` round-trip: its discriminants above
+//! `i64::MAX` are negative as `i64`, and `to_u64` and `from_u64` give them
+//! back unchanged.
 //!
 //! # Without `std`
 //!

@@ -7,7 +7,7 @@ use vexa_derive::Signed as S;
 struct Meters(f64);
 
 #[derive(Clone)]
-#[derive(vexa_derive::ToPrimitive, ::vexa_derive::Unsigned, other::Zero)]
+#[derive(vexa_derive::ToPrimitive, ::vexa_derive::Unsigned, other_crate::Zero)]
 enum Color {
     Red,
 }

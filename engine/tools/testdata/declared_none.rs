@@ -1,2 +1,2 @@
-#[derive(Clone, num::Zero)]
+#[derive(Clone, other_crate::Zero)]
 struct Meters(f64);

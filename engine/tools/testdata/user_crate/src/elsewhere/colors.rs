@@ -1,0 +1,5 @@
+#[derive(vexa_derive::FromPrimitive)]
+pub enum Color {
+    Red,
+    Green = 5,
+}

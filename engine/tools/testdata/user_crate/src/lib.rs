@@ -1,0 +1,18 @@
+//! Units and shapes, with derives of vexa_derive and of other crates.
+use vexa_derive::{FromPrimitive, ToPrimitive};
+
+pub mod units;
+mod shapes;
+#[path = "elsewhere/colors.rs"]
+pub mod colors;
+
+/// How loud.
+#[derive(Debug, FromPrimitive, ToPrimitive)]
+pub enum Level {
+    Low,
+    High = 10,
+}
+
+pub fn level() -> Level {
+    Level::Low
+}
