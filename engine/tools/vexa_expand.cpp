@@ -165,7 +165,7 @@ public:
                     reporter_.report("warning",
                                      "cannot decide whether `" + u.unknown +
                                          "` holds; this cfg_attr's derives are not expanded",
-                                     source_.starts[cut.begin + u.pound], source_.ends[cut.begin + u.close],
+                                     source_.starts[cut.begin + u.pound.value()], source_.ends[cut.begin + u.close.value()],
                                      {"give it with `--cfg`, or a feature with `--features`, to expand them"});
             }
             if (options_.all) {

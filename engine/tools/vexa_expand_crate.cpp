@@ -208,7 +208,7 @@ private:
             reporter.report("warning",
                             depth >= kMaxFileDepth ? "modules nested too deeply; `mod " + declaration.name + ";` is shown as written"
                                                    : "file not found for module `" + declaration.name + "`; it is shown as written",
-                            source.starts[declaration.keyword], source.ends[declaration.semicolon],
+                            source.starts[declaration.keyword.value()], source.ends[declaration.semicolon.value()],
                             {"looked for " + looked});
             return;
         }
@@ -216,14 +216,14 @@ private:
         for (const std::string& part : declaration.inline_path) child_module.push_back(part);
         child_module.push_back(declaration.name);
         const std::string contents = file_text(child_file, child_module, child, depth + 1);
-        const size_t begin = file.offset(source.starts[declaration.keyword]);
+        const size_t begin = file.offset(source.starts[declaration.keyword.value()]);
         std::string indent;
-        for (size_t i = file.line_starts[source.starts[declaration.keyword].line - 1];
+        for (size_t i = file.line_starts[source.starts[declaration.keyword.value()].line - 1];
              i < begin && (file.text[i] == ' ' || file.text[i] == '\t'); ++i)
             indent += file.text[i];
-        const std::string name(source.arena.substr(source.tokens[declaration.keyword + 1].text_offset,
-                                                   source.tokens[declaration.keyword + 1].text_len));
-        edits.push_back({begin, file.offset(source.ends[declaration.semicolon]),
+        const std::string name(source.arena.substr(source.tokens[declaration.keyword.value() + 1].text_offset,
+                                                   source.tokens[declaration.keyword.value() + 1].text_len));
+        edits.push_back({begin, file.offset(source.ends[declaration.semicolon.value()]),
                          "mod " + name + " {\n" + indented(contents, indent + "    ") + indent + "}"});
     }
 
@@ -263,7 +263,7 @@ private:
         }
         for (const UndecidedCfgAttr& u : undecided)
             reporter.report("warning", "cannot decide whether `" + u.unknown + "` holds; this cfg_attr's derives are not expanded",
-                            source.starts[cut.begin + u.pound], source.ends[cut.begin + u.close],
+                            source.starts[cut.begin + u.pound.value()], source.ends[cut.begin + u.close.value()],
                             {"give it with `--cfg`, or a feature with `--features`, to expand them"});
         std::string chunk;
         for (size_t derive : derives) {
@@ -301,8 +301,8 @@ private:
         for (const ParseMessage& message : parsed.errors) {
             SourceLocation from = source.ends[cut.end - 1], to = from;
             if (message.start != kCallSite) {
-                from = source.starts[cut.begin + message.start];
-                to = source.ends[cut.begin + (message.end != kCallSite ? message.end : message.start)];
+                from = source.starts[cut.begin + message.start.token().value()];
+                to = source.ends[cut.begin + (message.end != kCallSite ? message.end : message.start).token().value()];
             }
             reporter.error(message.text, from, to, {"the derives return this message as a `compile_error!`"});
         }

@@ -91,7 +91,7 @@ private:
 
     const Input& input_;
     const CfgSet& cfg_;
-    TokenIndex end_ = 0;
+    TokenIndex end_;
     std::vector<std::string> path_;
     std::vector<ModuleDeclaration> found_;
 };

@@ -13,8 +13,8 @@ namespace vexa::tools {
 struct ModuleDeclaration {
     std::string name;                 // the module's name (`r#` left out)
     std::vector<std::string> inline_path;  // the inline `mod a { mod b { ... } }` it stands in
-    TokenIndex keyword = 0;           // the `mod`
-    TokenIndex semicolon = 0;         // its `;`
+    TokenIndex keyword;               // the `mod`
+    TokenIndex semicolon;             // its `;`
     std::string path_attribute;       // the value of `#[path = "..."]`, or empty
     Truth cfg = Truth::True;          // what its `#[cfg(...)]` attributes say together
 };
