@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "lexical/ident.h"
+
 namespace vexa::tools {
 
 const JsonValue* JsonValue::find(std::string_view key) const {
@@ -142,24 +144,6 @@ private:
         return true;
     }
 
-    static void append_utf8(std::string& out, uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-
     // A \u escape, with a surrogate pair read as one character.
     bool unicode_escape(std::string& out) {
         uint32_t unit;
@@ -173,7 +157,7 @@ private:
         } else if (unit >= 0xDC00 && unit < 0xE000) {
             return fail("lone surrogate");
         }
-        append_utf8(out, unit);
+        append_utf8(out, static_cast<char32_t>(unit));
         return true;
     }
 
