@@ -29,6 +29,11 @@ impl<'a> Env<'a> {
     }
 
     pub fn var(&mut self, name: &str) -> Option<String> {
+        self.var_and_name(name).map(|(value, _)| value)
+    }
+
+    /// The value and the name it was found under.
+    pub fn var_and_name(&mut self, name: &str) -> Option<(String, String)> {
         let scope = if self.target == self.host { "HOST" } else { "TARGET" };
         let names = [
             format!("{}_{}", name, self.target),
@@ -39,7 +44,7 @@ impl<'a> Env<'a> {
         let mut found = None;
         for candidate in names {
             if found.is_none() {
-                found = (self.get)(&candidate);
+                found = (self.get)(&candidate).map(|value| (value, candidate.clone()));
             }
             self.names_read.push(candidate);
         }
@@ -66,6 +71,8 @@ impl<'a> Env<'a> {
 /// argument).
 pub struct Toolchain {
     pub compiler: Vec<String>,
+    /// The variable that named the compiler, if one did.
+    pub compiler_variable: Option<String>,
     pub syntax: Syntax,
     /// Ours first, then `CXXFLAGS`, so that the user's flags win.
     pub flags: Vec<String>,
@@ -97,7 +104,11 @@ pub type FoundMsvc = (String, String, Vec<(String, String)>);
 /// found (compiler, archiver, variables), used only when an MSVC target
 /// names no compiler of its own.
 pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> Toolchain {
-    let mut compiler = words(env.var("CXX"));
+    let (cxx, compiler_variable) = match env.var_and_name("CXX") {
+        Some((value, name)) => (Some(value), Some(name)),
+        None => (None, None),
+    };
+    let mut compiler = words(cxx);
     let mut command_env = Vec::new();
     let mut found_archiver = None;
     if compiler.is_empty() {
@@ -112,6 +123,11 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
             }
         } else {
             compiler.push("c++".to_string());
+        }
+    }
+    if !has_wrapper(&compiler) {
+        if let Some(wrapper) = caching_wrapper(env.plain("RUSTC_WRAPPER")) {
+            compiler.insert(0, wrapper);
         }
     }
     let name = tool_name(&compiler);
@@ -133,6 +149,9 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
         }
     }
     flags.extend(words(env.var("CXXFLAGS")));
+    if let Some(no_lto) = lto_undone(&flags, syntax) {
+        flags.push(no_lto.to_string());
+    }
 
     let mut archiver = words(env.var("AR"));
     if archiver.is_empty() {
@@ -149,7 +168,182 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
         None => default_runtime(&env.target),
     };
     let library_file = if env.targets_msvc() { "vexa_engine.lib" } else { "libvexa_engine.a" };
-    Toolchain { compiler, syntax, flags, archiver, archiver_syntax, runtime, command_env, library_file: library_file.to_string() }
+    Toolchain { compiler, compiler_variable, syntax, flags, archiver, archiver_syntax, runtime, command_env, library_file: library_file.to_string() }
+}
+
+/// The tools that the ecosystem's C and C++ builds put in front of the
+/// compiler when `RUSTC_WRAPPER` names them.
+const CACHING_WRAPPERS: [&str; 3] = ["sccache", "cachepot", "buildcache"];
+
+/// `RUSTC_WRAPPER`'s tool when it is a compile cache that serves C++ too.
+fn caching_wrapper(rustc_wrapper: Option<String>) -> Option<String> {
+    let wrapper = rustc_wrapper?;
+    let wrapper = wrapper.trim();
+    if CACHING_WRAPPERS.contains(&tool_name(&[wrapper.to_string()]).as_str()) {
+        return Some(wrapper.to_string());
+    }
+    None
+}
+
+/// Whether a compiler command already holds a wrapper: two programs, as in
+/// `ccache g++` (options and `NAME=value` words do not count).
+fn has_wrapper(compiler: &[String]) -> bool {
+    let mut programs = 0;
+    for word in compiler {
+        if !word.starts_with('-') && !has(word, "=") {
+            programs += 1;
+        }
+    }
+    programs > 1
+}
+
+/// The flag that turns link-time optimisation off again when the flags turn
+/// it on: rustc links the proc-macro without the C++ compiler's LTO, so
+/// objects holding only the optimiser's intermediate code (GCC's slim
+/// `-flto` objects, clang's bitcode) would leave the engine's symbols
+/// undefined.
+fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
+    let mut on = false;
+    for flag in flags {
+        match syntax {
+            Syntax::Gnu if flag.starts_with("-flto") => on = true,
+            Syntax::Gnu if flag == "-fno-lto" => on = false,
+            Syntax::Msvc if flag == "/GL" || flag == "-GL" => on = true,
+            Syntax::Msvc if flag == "/GL-" || flag == "-GL-" => on = false,
+            _ => {}
+        }
+    }
+    match (on, syntax) {
+        (false, _) => None,
+        (true, Syntax::Gnu) => Some("-fno-lto"),
+        (true, Syntax::Msvc) => Some("/GL-"),
+    }
+}
+
+/// The stop message for a compiler that builds for another machine than
+/// `host`, which the proc-macro runs on: its name carries another
+/// platform's triple (`x86_64-w64-mingw32-g++`) or its flags a `--target`.
+/// Decided from the words alone, so a normal build starts no extra process.
+pub fn foreign_compiler_message(toolchain: &Toolchain, host: &str) -> Option<String> {
+    let foreign = foreign_target(toolchain, host)?;
+    let variable = toolchain.compiler_variable.as_deref().unwrap_or("CXX");
+    Some(format!(
+        "error: {} names `{}`, a C++ compiler for {}, but vexa_derive is a proc-macro: it runs inside rustc \
+         and is built for this machine ({}).\n\
+         In a cross build, give the target's compiler as CXX_<target> (such as CXX_x86_64_pc_windows_gnu) \
+         or TARGET_CXX instead of CXX, or set HOST_CXX to a compiler for {}.",
+        variable,
+        toolchain.compiler.join(" "),
+        foreign,
+        host,
+        host
+    ))
+}
+
+/// The platform a compiler says it builds for when that is not `host`.
+pub fn foreign_target(toolchain: &Toolchain, host: &str) -> Option<String> {
+    let mut claimed = Vec::new();
+    if let Some(prefix) = triple_prefix(&tool_name(&toolchain.compiler)) {
+        claimed.push(prefix);
+    }
+    let mut words = toolchain.compiler.clone();
+    words.extend(toolchain.flags.iter().cloned());
+    for (i, word) in words.iter().enumerate() {
+        if let Some(value) = word.strip_prefix("--target=") {
+            claimed.push(value.to_string());
+        } else if word == "-target" || word == "--target" {
+            if let Some(value) = words.get(i + 1) {
+                claimed.push(value.clone());
+            }
+        }
+    }
+    let mut found = None;
+    for triple in claimed {
+        if found.is_none() && is_foreign(&triple, host) {
+            found = Some(triple);
+        }
+    }
+    found
+}
+
+/// The triple before a GNU tool name's `-g++`, `-c++`, `-clang++` or
+/// `-gcc` (`x86_64-linux-gnu` of `x86_64-linux-gnu-g++-12`).
+fn triple_prefix(name: &str) -> Option<String> {
+    for tool in ["-clang++", "-g++", "-c++", "-gcc", "-clang"] {
+        let (name, tool) = (name.as_bytes(), tool.as_bytes());
+        let mut start = name.len();
+        while start > 0 {
+            start -= 1;
+            if name[start..].starts_with(tool) {
+                return Some(String::from_utf8_lossy(&name[..start]).into_owned());
+            }
+        }
+    }
+    None
+}
+
+/// Whether `triple` names another processor or operating system than
+/// `host`; a triple whose system is not recognised counts as the host's.
+fn is_foreign(triple: &str, host: &str) -> bool {
+    let (parts, host_parts) = (split_on(triple, b'-'), split_on(host, b'-'));
+    let system = operating_system(&parts);
+    if system.is_empty() {
+        return false;
+    }
+    arch_family(&parts[0]) != arch_family(&host_parts[0]) || system != operating_system(&host_parts)
+}
+
+/// The processor family of a triple's first part, in one spelling.
+fn arch_family(arch: &str) -> String {
+    let families: [(&str, &str); 8] = [
+        ("aarch64", "aarch64"),
+        ("arm64", "aarch64"),
+        ("arm", "arm"),
+        ("thumb", "arm"),
+        ("amd64", "x86_64"),
+        ("x86_64", "x86_64"),
+        ("riscv64", "riscv64"),
+        ("riscv32", "riscv32"),
+    ];
+    for (prefix, family) in families {
+        if arch.starts_with(prefix) {
+            return family.to_string();
+        }
+    }
+    let bytes = arch.as_bytes();
+    if bytes.len() == 4 && bytes[0] == b'i' && &bytes[2..] == b"86" {
+        return "x86".to_string();
+    }
+    arch.to_string()
+}
+
+/// The operating system a triple names, in one spelling; empty when none
+/// is recognised.
+fn operating_system(parts: &[String]) -> &'static str {
+    let systems: [(&str, &str); 14] = [
+        ("android", "android"),
+        ("androideabi", "android"),
+        ("linux", "linux"),
+        ("mingw32", "windows"),
+        ("windows", "windows"),
+        ("cygwin", "windows"),
+        ("darwin", "apple"),
+        ("apple", "apple"),
+        ("freebsd", "freebsd"),
+        ("openbsd", "openbsd"),
+        ("netbsd", "netbsd"),
+        ("dragonfly", "dragonfly"),
+        ("wasi", "wasi"),
+        ("emscripten", "emscripten"),
+    ];
+    for (name, system) in systems {
+        for part in parts {
+            if part == name || (name == "darwin" && part.starts_with("darwin")) || (name == "freebsd" && part.starts_with("freebsd")) {
+                return system;
+            }
+        }
+    }
+    ""
 }
 
 /// The words of a variable's value, split on any whitespace.
@@ -230,7 +424,7 @@ pub fn default_runtime(target: &str) -> Option<String> {
 }
 
 /// The whole command line compiling `source` into `object`.
-pub fn compile_command(toolchain: &Toolchain, includes: &[String], source: &str, object: &str) -> Vec<String> {
+pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, object: &str) -> Vec<String> {
     let mut command = toolchain.compiler.clone();
     for flag in &toolchain.flags {
         command.push(flag.clone());
