@@ -228,7 +228,7 @@ fn a_compiler_for_another_platform_is_recognised_from_its_words() {
     ];
     for (host, cxx, cxxflags, expected) in cases {
         let toolchain = for_host(host, &[("CXX", cxx), ("CXXFLAGS", cxxflags)]);
-        assert_eq!(toolchain::foreign_target(&toolchain, host).as_deref(), expected, "{} {} on {}", cxx, cxxflags, host);
+        assert_eq!(toolchain::foreign_target(&toolchain, host), expected, "{} {} on {}", cxx, cxxflags, host);
     }
     let cross = toolchain_with(LINUX, LINUX, &[("HOST_CXX", "x86_64-w64-mingw32-g++")]);
     let message = toolchain::foreign_compiler_message(&cross, LINUX).expect("a foreign compiler");

@@ -44,7 +44,9 @@ impl<'a> Env<'a> {
         let mut found = None;
         for candidate in names {
             if found.is_none() {
-                found = (self.get)(&candidate).map(|value| (value, candidate.clone()));
+                if let Some(value) = (self.get)(&candidate) {
+                    found = Some((value, candidate.clone()));
+                }
             }
             self.names_read.push(candidate);
         }
@@ -178,9 +180,11 @@ const CACHING_WRAPPERS: [&str; 3] = ["sccache", "cachepot", "buildcache"];
 /// `RUSTC_WRAPPER`'s tool when it is a compile cache that serves C++ too.
 fn caching_wrapper(rustc_wrapper: Option<String>) -> Option<String> {
     let wrapper = rustc_wrapper?;
-    let wrapper = wrapper.trim();
-    if CACHING_WRAPPERS.contains(&tool_name(&[wrapper.to_string()]).as_str()) {
-        return Some(wrapper.to_string());
+    let name = tool_name(std::slice::from_ref(&wrapper));
+    for caching in CACHING_WRAPPERS {
+        if name == caching {
+            return Some(wrapper);
+        }
     }
     None
 }
@@ -226,57 +230,72 @@ fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
 /// Decided from the words alone, so a normal build starts no extra process.
 pub fn foreign_compiler_message(toolchain: &Toolchain, host: &str) -> Option<String> {
     let foreign = foreign_target(toolchain, host)?;
-    let variable = toolchain.compiler_variable.as_deref().unwrap_or("CXX");
-    Some(format!(
-        "error: {} names `{}`, a C++ compiler for {}, but vexa_derive is a proc-macro: it runs inside rustc \
-         and is built for this machine ({}).\n\
-         In a cross build, give the target's compiler as CXX_<target> (such as CXX_x86_64_pc_windows_gnu) \
-         or TARGET_CXX instead of CXX, or set HOST_CXX to a compiler for {}.",
-        variable,
-        toolchain.compiler.join(" "),
-        foreign,
-        host,
-        host
-    ))
+    let mut message = String::from("error: ");
+    message.push_str(toolchain.compiler_variable.as_deref().unwrap_or("CXX"));
+    message.push_str(" names `");
+    message.push_str(&toolchain.compiler.join(" "));
+    message.push_str("`, a C++ compiler for ");
+    message.push_str(foreign);
+    message.push_str(", but vexa_derive is a proc-macro: it runs inside rustc and is built for this machine (");
+    message.push_str(host);
+    message.push_str(").\nIn a cross build, give the target's compiler as CXX_<target> (such as CXX_x86_64_pc_windows_gnu) or TARGET_CXX instead of CXX, or set HOST_CXX to a compiler for ");
+    message.push_str(host);
+    message.push('.');
+    Some(message)
 }
 
 /// The platform a compiler says it builds for when that is not `host`.
-pub fn foreign_target(toolchain: &Toolchain, host: &str) -> Option<String> {
-    let mut claimed = Vec::new();
-    if let Some(prefix) = triple_prefix(&tool_name(&toolchain.compiler)) {
-        claimed.push(prefix);
+pub fn foreign_target<'a>(toolchain: &'a Toolchain, host: &str) -> Option<&'a str> {
+    let name = last_program(&toolchain.compiler);
+    if let Some(triple) = triple_prefix(name) {
+        if is_foreign(triple, host) {
+            return Some(triple);
+        }
     }
-    let mut words = toolchain.compiler.clone();
-    words.extend(toolchain.flags.iter().cloned());
-    for (i, word) in words.iter().enumerate() {
-        if let Some(value) = word.strip_prefix("--target=") {
-            claimed.push(value.to_string());
-        } else if word == "-target" || word == "--target" {
-            if let Some(value) = words.get(i + 1) {
-                claimed.push(value.clone());
+    for words in [&toolchain.compiler, &toolchain.flags] {
+        let mut after_target = false;
+        for word in words {
+            let triple = match word.strip_prefix("--target=") {
+                Some(value) => value,
+                None if after_target => word,
+                None => "",
+            };
+            after_target = word == "-target" || word == "--target";
+            if is_foreign(triple, host) {
+                return Some(triple);
             }
         }
     }
-    let mut found = None;
-    for triple in claimed {
-        if found.is_none() && is_foreign(&triple, host) {
-            found = Some(triple);
-        }
-    }
-    found
+    None
 }
 
-/// The triple before a GNU tool name's `-g++`, `-c++`, `-clang++` or
-/// `-gcc` (`x86_64-linux-gnu` of `x86_64-linux-gnu-g++-12`).
-fn triple_prefix(name: &str) -> Option<String> {
-    for tool in ["-clang++", "-g++", "-c++", "-gcc", "-clang"] {
-        let (name, tool) = (name.as_bytes(), tool.as_bytes());
-        let mut start = name.len();
-        while start > 0 {
-            start -= 1;
-            if name[start..].starts_with(tool) {
-                return Some(String::from_utf8_lossy(&name[..start]).into_owned());
-            }
+/// The file name of the last word that is not an option: the compiler.
+fn last_program(command: &[String]) -> &str {
+    let mut name = "";
+    for word in command {
+        if !word.starts_with('-') && !has(word, "=") {
+            name = word;
+        }
+    }
+    let mut start = 0;
+    for (i, byte) in name.bytes().enumerate() {
+        if byte == b'/' || byte == b'\\' {
+            start = i + 1;
+        }
+    }
+    &name[start..]
+}
+
+/// The triple before a GNU tool name's last `-g++`, `-c++`, `-gcc` or
+/// `-clang` (`x86_64-linux-gnu` of `x86_64-linux-gnu-g++-12`).
+fn triple_prefix(name: &str) -> Option<&str> {
+    let bytes = name.as_bytes();
+    let mut end = bytes.len();
+    while end > 0 {
+        end -= 1;
+        let rest = &bytes[end..];
+        if rest.starts_with(b"-g++") || rest.starts_with(b"-c++") || rest.starts_with(b"-gcc") || rest.starts_with(b"-clang") {
+            return Some(&name[..end]);
         }
     }
     None
@@ -285,44 +304,43 @@ fn triple_prefix(name: &str) -> Option<String> {
 /// Whether `triple` names another processor or operating system than
 /// `host`; a triple whose system is not recognised counts as the host's.
 fn is_foreign(triple: &str, host: &str) -> bool {
-    let (parts, host_parts) = (split_on(triple, b'-'), split_on(host, b'-'));
-    let system = operating_system(&parts);
+    let system = operating_system(triple);
     if system.is_empty() {
         return false;
     }
-    arch_family(&parts[0]) != arch_family(&host_parts[0]) || system != operating_system(&host_parts)
+    arch_family(triple) != arch_family(host) || system != operating_system(host)
 }
 
-/// The processor family of a triple's first part, in one spelling.
-fn arch_family(arch: &str) -> String {
-    let families: [(&str, &str); 8] = [
-        ("aarch64", "aarch64"),
-        ("arm64", "aarch64"),
-        ("arm", "arm"),
-        ("thumb", "arm"),
-        ("amd64", "x86_64"),
-        ("x86_64", "x86_64"),
-        ("riscv64", "riscv64"),
-        ("riscv32", "riscv32"),
-    ];
-    for (prefix, family) in families {
-        if arch.starts_with(prefix) {
-            return family.to_string();
+/// The processor family of a triple, in one spelling.
+fn arch_family(triple: &str) -> &str {
+    let mut end = triple.len();
+    for (i, byte) in triple.bytes().enumerate() {
+        if byte == b'-' && end == triple.len() {
+            end = i;
         }
     }
+    let arch = &triple[..end];
     let bytes = arch.as_bytes();
-    if bytes.len() == 4 && bytes[0] == b'i' && &bytes[2..] == b"86" {
-        return "x86".to_string();
+    if bytes.starts_with(b"aarch64") || bytes.starts_with(b"arm64") {
+        "aarch64"
+    } else if bytes.starts_with(b"arm") || bytes.starts_with(b"thumb") {
+        "arm"
+    } else if bytes == b"amd64" || bytes == b"x86_64" {
+        "x86_64"
+    } else if bytes.len() == 4 && bytes[0] == b'i' && &bytes[2..] == b"86" {
+        "x86"
+    } else if bytes.starts_with(b"riscv64") {
+        "riscv64"
+    } else {
+        arch
     }
-    arch.to_string()
 }
 
 /// The operating system a triple names, in one spelling; empty when none
 /// is recognised.
-fn operating_system(parts: &[String]) -> &'static str {
+fn operating_system(triple: &str) -> &'static str {
     let systems: [(&str, &str); 14] = [
         ("android", "android"),
-        ("androideabi", "android"),
         ("linux", "linux"),
         ("mingw32", "windows"),
         ("windows", "windows"),
@@ -333,14 +351,13 @@ fn operating_system(parts: &[String]) -> &'static str {
         ("openbsd", "openbsd"),
         ("netbsd", "netbsd"),
         ("dragonfly", "dragonfly"),
+        ("solaris", "solaris"),
         ("wasi", "wasi"),
         ("emscripten", "emscripten"),
     ];
     for (name, system) in systems {
-        for part in parts {
-            if part == name || (name == "darwin" && part.starts_with("darwin")) || (name == "freebsd" && part.starts_with("freebsd")) {
-                return system;
-            }
+        if has(triple, name) {
+            return system;
         }
     }
     ""
