@@ -202,7 +202,11 @@ impl Outcome {
     }
 
     fn record(&mut self, unit: usize, mut child: Child) {
-        if !child.wait().map(|status| status.success()).unwrap_or(false) {
+        let succeeded = match child.wait() {
+            Ok(status) => status.success(),
+            Err(_) => false,
+        };
+        if !succeeded {
             self.fail(unit);
         }
     }
@@ -232,8 +236,13 @@ pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
     for unit in cpp_files(&format!("{}/{}", root, UNITY_FOLDER)) {
         let text = fs::read_to_string(&unit).expect("the unity units are readable");
         for line in toolchain::split_on(&text, b'\n') {
-            if let Some(rest) = line.trim_end().strip_prefix(UNIT_INCLUDE) {
-                included.push(format!("engine/src/{}", rest.trim_end_matches('"')));
+            if let Some(rest) = line.strip_prefix(UNIT_INCLUDE) {
+                // What stands before the closing quote.
+                let mut end = 0;
+                while end < rest.len() && rest.as_bytes()[end] != b'"' {
+                    end += 1;
+                }
+                included.push(format!("engine/src/{}", &rest[..end]));
             }
         }
         units.push(unit[root.len() + 1..].to_string());
@@ -253,7 +262,11 @@ pub fn cpp_files_below(folder: &str) -> Vec<String> {
     let mut sources = cpp_files(folder);
     for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
         let entry = entry.expect("the C++ sources are readable");
-        if entry.file_type().map(|kind| kind.is_dir()).unwrap_or(false) {
+        let is_folder = match entry.file_type() {
+            Ok(kind) => kind.is_dir(),
+            Err(_) => false,
+        };
+        if is_folder {
             let name = entry.file_name().into_string().expect("C++ source names are UTF-8");
             sources.extend(cpp_files_below(&format!("{}/{}", folder, name)));
         }

@@ -181,10 +181,12 @@ const CACHING_WRAPPERS: [&str; 3] = ["sccache", "cachepot", "buildcache"];
 fn caching_wrapper(rustc_wrapper: Option<String>) -> Option<String> {
     let wrapper = rustc_wrapper?;
     let name = tool_name(std::slice::from_ref(&wrapper));
-    for caching in CACHING_WRAPPERS {
-        if name == caching {
+    let mut k = 0;
+    while k < CACHING_WRAPPERS.len() {
+        if name == CACHING_WRAPPERS[k] {
             return Some(wrapper);
         }
+        k += 1;
     }
     None
 }
@@ -252,18 +254,24 @@ pub fn foreign_target<'a>(toolchain: &'a Toolchain, host: &str) -> Option<&'a st
             return Some(triple);
         }
     }
-    for words in [&toolchain.compiler, &toolchain.flags] {
-        let mut after_target = false;
-        for word in words {
-            let triple = match word.strip_prefix("--target=") {
-                Some(value) => value,
-                None if after_target => word,
-                None => "",
-            };
-            after_target = word == "-target" || word == "--target";
-            if is_foreign(triple, host) {
-                return Some(triple);
-            }
+    match target_flag(&toolchain.compiler, host) {
+        Some(triple) => Some(triple),
+        None => target_flag(&toolchain.flags, host),
+    }
+}
+
+/// The value of a `--target=` or `-target` among `words` that is not `host`.
+fn target_flag<'a>(words: &'a [String], host: &str) -> Option<&'a str> {
+    let mut after_target = false;
+    for word in words {
+        let triple = match word.strip_prefix("--target=") {
+            Some(value) => value,
+            None if after_target => word,
+            None => "",
+        };
+        after_target = word == "-target" || word == "--target";
+        if is_foreign(triple, host) {
+            return Some(triple);
         }
     }
     None
@@ -289,12 +297,14 @@ fn last_program(command: &[String]) -> &str {
 /// The triple before a GNU tool name's last `-g++`, `-c++`, `-gcc` or
 /// `-clang` (`x86_64-linux-gnu` of `x86_64-linux-gnu-g++-12`).
 fn triple_prefix(name: &str) -> Option<&str> {
-    let bytes = name.as_bytes();
-    let mut end = bytes.len();
+    let mut end = name.len();
     while end > 0 {
         end -= 1;
-        let rest = &bytes[end..];
-        if rest.starts_with(b"-g++") || rest.starts_with(b"-c++") || rest.starts_with(b"-gcc") || rest.starts_with(b"-clang") {
+        if !name.is_char_boundary(end) {
+            continue;
+        }
+        let rest = &name[end..];
+        if rest.starts_with("-g++") || rest.starts_with("-c++") || rest.starts_with("-gcc") || rest.starts_with("-clang") {
             return Some(&name[..end]);
         }
     }
@@ -320,16 +330,15 @@ fn arch_family(triple: &str) -> &str {
         }
     }
     let arch = &triple[..end];
-    let bytes = arch.as_bytes();
-    if bytes.starts_with(b"aarch64") || bytes.starts_with(b"arm64") {
+    if arch.starts_with("aarch64") || arch.starts_with("arm64") {
         "aarch64"
-    } else if bytes.starts_with(b"arm") || bytes.starts_with(b"thumb") {
+    } else if arch.starts_with("arm") || arch.starts_with("thumb") {
         "arm"
-    } else if bytes == b"amd64" || bytes == b"x86_64" {
+    } else if arch == "amd64" || arch == "x86_64" {
         "x86_64"
-    } else if bytes.len() == 4 && bytes[0] == b'i' && &bytes[2..] == b"86" {
+    } else if arch.len() == 4 && arch.starts_with('i') && arch.ends_with("86") {
         "x86"
-    } else if bytes.starts_with(b"riscv64") {
+    } else if arch.starts_with("riscv64") {
         "riscv64"
     } else {
         arch
@@ -339,7 +348,7 @@ fn arch_family(triple: &str) -> &str {
 /// The operating system a triple names, in one spelling; empty when none
 /// is recognised.
 fn operating_system(triple: &str) -> &'static str {
-    let systems: [(&str, &str); 14] = [
+    const SYSTEMS: [(&str, &str); 14] = [
         ("android", "android"),
         ("linux", "linux"),
         ("mingw32", "windows"),
@@ -355,10 +364,12 @@ fn operating_system(triple: &str) -> &'static str {
         ("wasi", "wasi"),
         ("emscripten", "emscripten"),
     ];
-    for (name, system) in systems {
-        if has(triple, name) {
-            return system;
+    let mut k = 0;
+    while k < SYSTEMS.len() {
+        if has(triple, SYSTEMS[k].0) {
+            return SYSTEMS[k].1;
         }
+        k += 1;
     }
     ""
 }
