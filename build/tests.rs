@@ -232,9 +232,12 @@ fn a_compiler_for_another_platform_is_recognised_from_its_words() {
     }
     let cross = toolchain_with(LINUX, LINUX, &[("HOST_CXX", "x86_64-w64-mingw32-g++")]);
     let message = toolchain::foreign_compiler_message(&cross, LINUX).expect("a foreign compiler");
-    for part in ["HOST_CXX names `x86_64-w64-mingw32-g++`", "CXX_<target>", "TARGET_CXX", "set HOST_CXX", LINUX] {
+    for part in ["`x86_64-w64-mingw32-g++` (from HOST_CXX) is a C++ compiler for x86_64-w64-mingw32", "CXX_<target>", "TARGET_CXX", "set HOST_CXX", LINUX] {
         assert!(message.contains(part), "{:?} lacks {:?}", message, part);
     }
+    let flagged = for_host(LINUX, &[("CXX", "clang++"), ("CXXFLAGS", "--target=aarch64-linux-gnu")]);
+    let message = toolchain::foreign_compiler_message(&flagged, LINUX).expect("a foreign target flag");
+    assert!(message.contains("`clang++` (from CXX, with the flags' --target) is a C++ compiler for aarch64-linux-gnu"), "{}", message);
     assert_eq!(toolchain::foreign_compiler_message(&for_host(LINUX, &[]), LINUX), None);
 }
 

@@ -232,11 +232,14 @@ fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
 /// Decided from the words alone, so a normal build starts no extra process.
 pub fn foreign_compiler_message(toolchain: &Toolchain, host: &str) -> Option<String> {
     let foreign = foreign_target(toolchain, host)?;
-    let mut message = String::from("error: ");
-    message.push_str(toolchain.compiler_variable.as_deref().unwrap_or("CXX"));
-    message.push_str(" names `");
+    let mut message = String::from("error: `");
     message.push_str(&toolchain.compiler.join(" "));
-    message.push_str("`, a C++ compiler for ");
+    message.push_str("` (from ");
+    message.push_str(toolchain.compiler_variable.as_deref().unwrap_or("CXX"));
+    if target_flag(&toolchain.flags, host).is_some() {
+        message.push_str(", with the flags' --target");
+    }
+    message.push_str(") is a C++ compiler for ");
     message.push_str(foreign);
     message.push_str(", but vexa_derive is a proc-macro: it runs inside rustc and is built for this machine (");
     message.push_str(host);
