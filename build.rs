@@ -1,7 +1,7 @@
-//! Compiles the C++ engine (the `.cpp` files of the folders of `engine/src`
-//! that the proc-macro links) into a static library linked into the
+//! Compiles the C++ engine (every `.cpp` file of `engine/src`, in the unity
+//! units of `engine/unity`) into a static library linked into the
 //! proc-macro; `build/` holds how (the toolchain from the environment, the
-//! unity units, the jobserver), shared with tools/vexa-expand.
+//! units, the jobserver), shared with tools/vexa-expand.
 //!
 //! Users pay for this in every clean build, and this script is itself
 //! compiled in every clean build, so its code is kept plain (no iterator
@@ -24,6 +24,7 @@ fn main() {
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=build");
     let root = std::env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
-    let (sources, includes) = engine::engine_sources(&root, &engine::ENGINE_FOLDERS);
-    engine::Build::from_env().library(&sources, &[], &includes);
+    let build = engine::Build::from_env();
+    let sources = engine::engine_sources(&root);
+    build.library(&root, &sources, &engine::ENGINE_INCLUDES);
 }

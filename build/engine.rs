@@ -2,35 +2,44 @@
 //! the engine for the proc-macro, the engine and the tool for vexa-expand.
 //!
 //! Most of a compiler's time on one of the engine's files goes to the
-//! standard headers, so the sources are grouped into a few unity
-//! translation units, compiled in parallel. More units finish sooner on an
-//! idle machine but each pays for the headers again; the number is capped
-//! and only the units that cargo's jobserver has tokens for at the start
-//! run at once, so a busy build gets fewer, larger units.
+//! standard headers, so the engine's sources are grouped into a few unity
+//! translation units. The units are shipped beside the sources
+//! (`engine/unity/`) and include them by relative path, and every command
+//! runs in the package's folder with relative paths, so that the command
+//! line and the preprocessed text of a unit are the same in every target
+//! folder, at every job count and in every copy of the package: compile
+//! caches and distributed compilers share them, and the archive is the same
+//! bytes whatever the build's parallelism. How many units run at once
+//! follows cargo's jobserver: a unit starts when a job token is free.
 
 use std::env;
 use std::fs::{self, File};
 use std::process::{Child, Command};
+use std::time::Duration;
 
 use crate::jobserver::Tokens;
 use crate::toolchain::{self, Env, Toolchain};
 
-/// The folders of `engine/src` linked into the proc-macro; `text/` (the lexer
-/// and item cutter) serves only the tests and tools.
-pub const ENGINE_FOLDERS: [&str; 5] = ["abi", "derives", "lexical", "model", "parser"];
+/// The engine's unity units, relative to the package's folder.
+const UNITY_FOLDER: &str = "engine/unity";
+/// The engine's include folders, relative to the package's folder.
+pub const ENGINE_INCLUDES: [&str; 2] = ["engine/include", "engine/src"];
+/// How a unit names a source: relative to the unit's own folder.
+const UNIT_INCLUDE: &str = "#include \"../src/";
 
-/// More units than this cost more CPU than they save wall time.
-const MAX_UNITS: usize = 3;
+/// How often a build with units waiting looks for a free job token or a
+/// finished compiler.
+const POLL: Duration = Duration::from_millis(5);
 
 pub struct Build {
     toolchain: Toolchain,
     out_dir: String,
-    names_read: Vec<String>,
 }
 
 impl Build {
     /// The toolchain for the crate being built, from cargo's variables and
-    /// the user's.
+    /// the user's. A compiler for another target than this machine stops the
+    /// build with the variables to set instead.
     pub fn from_env() -> Build {
         let get = |name: &str| env::var(name).ok();
         let target = env::var("TARGET").expect("cargo sets TARGET");
@@ -38,57 +47,59 @@ impl Build {
         let mut vars = Env::new(&target, &host, &get);
         let find_msvc = || find_visual_studio(&target, &get);
         let toolchain = toolchain::toolchain(&mut vars, &find_msvc);
+        for name in &vars.names_read {
+            println!("cargo:rerun-if-env-changed={}", name);
+        }
+        if let Some(message) = toolchain::foreign_compiler_message(&toolchain, &target) {
+            eprintln!("{}", message);
+            std::process::exit(1);
+        }
         let out_dir = env::var("OUT_DIR").expect("cargo sets OUT_DIR");
-        Build { toolchain, out_dir, names_read: vars.names_read }
+        Build { toolchain, out_dir }
     }
 
-    /// Compiles the sources into the static library `vexa_engine` and tells
-    /// cargo to link it and the C++ runtime: `grouped` as unity units,
-    /// `single` one unit each. On a failure, prints the command and its
-    /// messages and exits.
-    pub fn library(&self, grouped: &[String], single: &[String], includes: &[String]) {
-        for name in &self.names_read {
-            println!("cargo:rerun-if-env-changed={}", name);
+    /// A unity unit in `OUT_DIR` including `sources`, for sources outside
+    /// the engine (its path is the build's own, so it shares no cache entry
+    /// between target folders). Only vexa-expand's build has such sources.
+    #[allow(dead_code)]
+    pub fn generated_unit(&self, name: &str, sources: &[String]) -> String {
+        let path = format!("{}/{}.cpp", self.out_dir, name);
+        write_if_changed(&path, &unity_text(sources));
+        path
+    }
+
+    /// Compiles each of `sources` (paths relative to `root`, or absolute)
+    /// as one translation unit, in `root`, into the static library
+    /// `vexa_engine`, and tells cargo to link it and the C++ runtime. On a
+    /// failure, prints the command and its messages and exits.
+    pub fn library(&self, root: &str, sources: &[String], includes: &[&str]) {
+        let mut objects = Vec::new();
+        let mut commands = Vec::new();
+        for (k, source) in sources.iter().enumerate() {
+            let name = format!("{}/{}_{}", self.out_dir, k, file_stem(source));
+            let object = toolchain::object_file(&self.toolchain, &name);
+            commands.push(toolchain::compile_command(&self.toolchain, includes, source, &object));
+            objects.push(object);
         }
         let mut tokens = Tokens::from_makeflags(env::var("CARGO_MAKEFLAGS").ok());
         let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok()).unwrap_or(1);
-        let mut parallel = 1;
-        while parallel < jobs.min(MAX_UNITS) && tokens.try_take() {
-            parallel += 1;
-        }
-        let mut units = unity_units(grouped, parallel);
-        for source in single {
-            units.push(vec![source.clone()]);
-        }
-        let mut objects = Vec::new();
-        let mut commands = Vec::new();
-        for (k, unit) in units.iter().enumerate() {
-            let name = format!("{}/unit_{}", self.out_dir, k);
-            let source = format!("{}.cpp", name);
-            write_if_changed(&source, &unity_text(unit));
-            let object = toolchain::object_file(&self.toolchain, &name);
-            commands.push(toolchain::compile_command(&self.toolchain, includes, &source, &object));
-            objects.push(object);
-        }
-        let outcome = self.run_all(&commands, parallel);
+        let outcome = self.run_all(root, &commands, &mut tokens, jobs.max(1));
         tokens.give_back();
         match outcome {
             Outcome::Done => {}
-            Outcome::Failed(k) => {
-                fail(&commands[k], &log_file(&self.out_dir, k), "the C++ compiler failed", COMPILER_NEEDED)
-            }
+            Outcome::Failed(k) => fail(&commands[k], root, &self.log_file(k), "the C++ compiler failed", COMPILER_NEEDED),
             Outcome::NotStarted(k, e) => fail_to_start(&commands[k], &e, "C++ compiler"),
         }
         let library = format!("{}/{}", self.out_dir, self.toolchain.library_file);
         let _ = fs::remove_file(&library);
         let archive = toolchain::archive_command(&self.toolchain, &library, &objects);
         let log = format!("{}/archive.log", self.out_dir);
-        let archived = match self.spawn(&archive, &log) {
+        let archived = match self.spawn(root, &archive, &log) {
             Ok(mut child) => child.wait().map(|status| status.success()).unwrap_or(false),
             Err(e) => fail_to_start(&archive, &e, "archiver"),
         };
         if !archived {
-            fail(&archive, &log, "the archiver failed", "AR names the archiver to use.");
+            fail(&archive, root, &log, "the archiver failed", "AR names the archiver to use.");
         }
         println!("cargo:rustc-link-search=native={}", self.out_dir);
         println!("cargo:rustc-link-lib=static=vexa_engine");
@@ -97,50 +108,65 @@ impl Build {
         }
     }
 
-    /// Runs the commands `parallel` at a time, each with its messages in a
-    /// log of its own, up to the first batch with a failure.
-    fn run_all(&self, commands: &[Vec<String>], parallel: usize) -> Outcome {
+    /// Runs the commands, each with its messages in a log of its own: one at
+    /// first, one more beside it whenever a job token is free (at most
+    /// `jobs`), none after a failure.
+    fn run_all(&self, root: &str, commands: &[Vec<String>], tokens: &mut Tokens, jobs: usize) -> Outcome {
+        let mut running: Vec<(usize, Child)> = Vec::new();
         let mut next = 0;
         let mut outcome = Outcome::Done;
-        while next < commands.len() {
-            let mut running: Vec<(usize, Child)> = Vec::new();
-            while next < commands.len() && running.len() < parallel {
-                match self.spawn(&commands[next], &log_file(&self.out_dir, next)) {
-                    Ok(child) => running.push((next, child)),
-                    Err(e) => {
-                        outcome = Outcome::NotStarted(next, e);
+        loop {
+            let mut allowed = 1 + tokens.held();
+            while next < commands.len() && outcome.is_done() {
+                if running.len() == allowed {
+                    if allowed == jobs || !tokens.try_take() {
                         break;
                     }
+                    allowed += 1;
+                }
+                match self.spawn(root, &commands[next], &self.log_file(next)) {
+                    Ok(child) => running.push((next, child)),
+                    Err(e) => outcome = Outcome::NotStarted(next, e),
                 }
                 next += 1;
             }
-            for (k, mut child) in running {
-                let ok = child.wait().map(|status| status.success()).unwrap_or(false);
-                if !ok {
-                    if let Outcome::Done = outcome {
-                        outcome = Outcome::Failed(k);
-                    }
+            if next == commands.len() || !outcome.is_done() {
+                tokens.keep(running.len().saturating_sub(1));
+                for (k, child) in running {
+                    outcome.record(k, child);
                 }
+                return outcome;
             }
-            if let Outcome::Done = outcome {
-                continue;
+            std::thread::sleep(POLL);
+            let mut k = 0;
+            while k < running.len() {
+                if let Ok(Some(status)) = running[k].1.try_wait() {
+                    let (unit, _) = running.remove(k);
+                    if !status.success() {
+                        outcome.fail(unit);
+                    }
+                    continue;
+                }
+                k += 1;
             }
-            return outcome;
         }
-        outcome
     }
 
-    fn spawn(&self, command: &[String], log: &str) -> std::io::Result<Child> {
+    fn spawn(&self, root: &str, command: &[String], log: &str) -> std::io::Result<Child> {
         let output = File::create(log).expect("OUT_DIR is writable");
         let errors = output.try_clone().expect("OUT_DIR is writable");
         let mut process = Command::new(&command[0]);
-        process.args(&command[1..]).stdout(output).stderr(errors);
+        process.args(&command[1..]).current_dir(root).stdout(output).stderr(errors);
         // Only a Visual Studio found outside its prompt sets variables.
         #[cfg(windows)]
         for (name, value) in &self.toolchain.command_env {
             process.env(name, value);
         }
         process.spawn()
+    }
+
+    fn log_file(&self, k: usize) -> String {
+        format!("{}/unit_{}.log", self.out_dir, k)
     }
 }
 
@@ -161,26 +187,92 @@ enum Outcome {
     NotStarted(usize, std::io::Error),
 }
 
-/// The sources in `count` groups of about as many files each, in order.
-fn unity_units(sources: &[String], count: usize) -> Vec<Vec<String>> {
-    let count = count.min(sources.len()).max(1);
-    let mut units = Vec::new();
-    for k in 0..count {
-        units.push(sources[k * sources.len() / count..(k + 1) * sources.len() / count].to_vec());
+impl Outcome {
+    fn is_done(&self) -> bool {
+        matches!(self, Outcome::Done)
     }
-    units
+
+    /// The first unit in order that failed is the one reported.
+    fn fail(&mut self, unit: usize) {
+        match self {
+            Outcome::Done => *self = Outcome::Failed(unit),
+            Outcome::Failed(k) if unit < *k => *k = unit,
+            _ => {}
+        }
+    }
+
+    fn record(&mut self, unit: usize, mut child: Child) {
+        let succeeded = match child.wait() {
+            Ok(status) => status.success(),
+            Err(_) => false,
+        };
+        if !succeeded {
+            self.fail(unit);
+        }
+    }
 }
 
-/// The `.cpp` files of `folders` of the engine in the repository at `root`,
-/// in order, and the engine's include folders.
-pub fn engine_sources(root: &str, folders: &[&str]) -> (Vec<String>, Vec<String>) {
-    println!("cargo:rerun-if-changed={}/engine/src", root);
-    println!("cargo:rerun-if-changed={}/engine/include", root);
-    let mut sources = Vec::new();
-    for folder in folders {
-        sources.extend(cpp_files(&format!("{}/engine/src/{}", root, folder)));
+/// The engine's unity units and the `.cpp` files of `engine/src` that none
+/// of them includes (each compiled alone, with a warning: a new file belongs
+/// in a unit), all relative to `root`, in order. Tells cargo to rebuild when
+/// any of them changes.
+pub fn engine_sources(root: &str) -> Vec<String> {
+    for folder in ["engine/src", "engine/include", UNITY_FOLDER] {
+        println!("cargo:rerun-if-changed={}/{}", root, folder);
     }
-    (sources, vec![format!("{}/engine/include", root), format!("{}/engine/src", root)])
+    let (units, loose) = engine_units(root);
+    for source in &loose {
+        println!("cargo:warning={} is in no unit of {}/: compiled alone", source, UNITY_FOLDER);
+    }
+    let mut sources = units;
+    sources.extend(loose);
+    sources
+}
+
+/// The units of `engine/unity` and the sources of `engine/src` outside them.
+pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
+    let mut units = Vec::new();
+    let mut included = Vec::new();
+    for unit in cpp_files(&format!("{}/{}", root, UNITY_FOLDER)) {
+        let text = fs::read_to_string(&unit).expect("the unity units are readable");
+        for line in toolchain::split_on(&text, b'\n') {
+            if let Some(rest) = line.strip_prefix(UNIT_INCLUDE) {
+                // What stands before the closing quote.
+                let mut end = 0;
+                while end < rest.len() && rest.as_bytes()[end] != b'"' {
+                    end += 1;
+                }
+                included.push(format!("engine/src/{}", &rest[..end]));
+            }
+        }
+        units.push(unit[root.len() + 1..].to_string());
+    }
+    let mut loose = Vec::new();
+    for source in cpp_files_below(&format!("{}/engine/src", root)) {
+        let relative = source[root.len() + 1..].to_string();
+        if !included.contains(&relative) {
+            loose.push(relative);
+        }
+    }
+    (units, loose)
+}
+
+/// The `.cpp` files of `folder` and the folders below it, sorted.
+pub fn cpp_files_below(folder: &str) -> Vec<String> {
+    let mut sources = cpp_files(folder);
+    for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
+        let entry = entry.expect("the C++ sources are readable");
+        let is_folder = match entry.file_type() {
+            Ok(kind) => kind.is_dir(),
+            Err(_) => false,
+        };
+        if is_folder {
+            let name = entry.file_name().into_string().expect("C++ source names are UTF-8");
+            sources.extend(cpp_files_below(&format!("{}/{}", folder, name)));
+        }
+    }
+    sort(&mut sources);
+    sources
 }
 
 /// The `.cpp` files of `folder`, sorted.
@@ -208,8 +300,21 @@ fn sort(names: &mut [String]) {
     }
 }
 
+/// The file name of `path` without its folder and `.cpp`.
+fn file_stem(path: &str) -> &str {
+    let mut start = 0;
+    for (i, byte) in path.bytes().enumerate() {
+        if byte == b'/' || byte == b'\\' {
+            start = i + 1;
+        }
+    }
+    let name = &path[start..];
+    name.strip_suffix(".cpp").unwrap_or(name)
+}
+
 /// The text of a unit including `sources`, with forward slashes, which
 /// every compiler reads in an include on every platform.
+#[allow(dead_code)]
 fn unity_text(sources: &[String]) -> String {
     let mut text = String::new();
     for path in sources {
@@ -220,14 +325,11 @@ fn unity_text(sources: &[String]) -> String {
     text
 }
 
+#[allow(dead_code)]
 fn write_if_changed(path: &str, text: &str) {
     if fs::read_to_string(path).ok().as_deref() != Some(text) {
         fs::write(path, text).expect("OUT_DIR is writable");
     }
-}
-
-fn log_file(out_dir: &str, k: usize) -> String {
-    format!("{}/unit_{}.log", out_dir, k)
 }
 
 /// The first lines of a compiler's messages say what went wrong; the rest
@@ -237,9 +339,9 @@ const SHOWN_LINES: usize = 60;
 const COMPILER_NEEDED: &str =
     "vexa_derive needs a C++17 compiler (g++, clang++, Visual Studio 2017 15.7 or later); CXX names the one to use.";
 
-fn fail(command: &[String], log: &str, what: &str, hint: &str) -> ! {
+fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! {
     let messages = fs::read_to_string(log).unwrap_or_default();
-    eprintln!("error: {}; the command was:\n  {}\n", what, command.join(" "));
+    eprintln!("error: {}; the command was, in {}:\n  {}\n", what, root, command.join(" "));
     let lines = toolchain::split_on(&messages, b'\n');
     for (shown, line) in lines.iter().enumerate() {
         if shown == SHOWN_LINES {

@@ -41,12 +41,23 @@ impl Tokens {
         false
     }
 
-    pub fn give_back(&mut self) {
+    /// How many tokens are held beside the script's own.
+    pub fn held(&self) -> usize {
+        self.held.len()
+    }
+
+    /// Gives back every token beyond the first `count`.
+    pub fn keep(&mut self, count: usize) {
         if let Some((_, write)) = self.pipe.as_mut() {
-            while let Some(byte) = self.held.pop() {
+            while self.held.len() > count {
+                let byte = self.held.pop().expect("more than count held");
                 let _ = write.write_all(&[byte]);
             }
         }
+    }
+
+    pub fn give_back(&mut self) {
+        self.keep(0);
     }
 }
 

@@ -99,7 +99,7 @@ fn a_compiler_variable_may_hold_a_wrapper_and_arguments() {
 #[test]
 fn gnu_command_lines_put_the_users_flags_last() {
     let toolchain = for_host(LINUX, &[("CXXFLAGS", " -O1\t-g\n"), ("AR", "llvm-ar")]);
-    let command = toolchain::compile_command(&toolchain, &strings(&["inc"]), "u.cpp", "u.o");
+    let command = toolchain::compile_command(&toolchain, &["inc"], "u.cpp", "u.o");
     assert_eq!(
         command,
         strings(&["c++", "-std=c++17", "-Og", "-pipe", "-fPIC", "-fvisibility=hidden", "-O1", "-g", "-Iinc", "-c", "u.cpp", "-o", "u.o"])
@@ -122,7 +122,7 @@ fn msvc_command_lines_speak_cl_syntax() {
     let toolchain = for_host(MSVC, &[("CXXFLAGS", "/W4")]);
     assert_eq!(toolchain.compiler, strings(&["C:\\VS\\cl.exe"]));
     assert_eq!(toolchain.command_env, vec![("INCLUDE".to_string(), "C:\\VS\\include".to_string())]);
-    let command = toolchain::compile_command(&toolchain, &strings(&["inc"]), "u.cpp", "u.obj");
+    let command = toolchain::compile_command(&toolchain, &["inc"], "u.cpp", "u.obj");
     assert_eq!(
         command,
         strings(&["C:\\VS\\cl.exe", "/nologo", "/std:c++17", "/EHsc", "/O1", "/utf-8", "/MD", "/W4", "/Iinc", "/c", "u.cpp", "/Fou.obj"])
@@ -169,6 +169,79 @@ fn the_cxx_runtime_follows_cxxstdlib_or_the_platform() {
 }
 
 #[test]
+fn a_caching_rustc_wrapper_wraps_the_compiler_unless_cxx_has_one() {
+    type Vars<'a> = &'a [(&'a str, &'a str)];
+    let cases: [(Vars, &[&str]); 7] = [
+        (&[("RUSTC_WRAPPER", "sccache")], &["sccache", "c++"]),
+        (&[("RUSTC_WRAPPER", "/opt/bin/cachepot"), ("CXX", "clang++ -stdlib=libc++")], &["/opt/bin/cachepot", "clang++", "-stdlib=libc++"]),
+        (&[("RUSTC_WRAPPER", "C:\\tools\\BuildCache.exe"), ("CXX", "g++")], &["C:\\tools\\BuildCache.exe", "g++"]),
+        (&[("RUSTC_WRAPPER", "sccache"), ("CXX", "ccache g++")], &["ccache", "g++"]),
+        (&[("RUSTC_WRAPPER", "sccache"), ("CXX", "distcc g++")], &["distcc", "g++"]),
+        (&[("RUSTC_WRAPPER", "/usr/bin/clippy-driver")], &["c++"]),
+        (&[("RUSTC_WRAPPER", "")], &["c++"]),
+    ];
+    for (vars, compiler) in cases {
+        let toolchain = for_host(LINUX, vars);
+        assert_eq!(toolchain.compiler, strings(compiler), "{:?}", vars);
+        assert_eq!(toolchain.archiver, strings(&["ar"]), "the archiver is not wrapped: {:?}", vars);
+    }
+    let msvc = for_host(MSVC, &[("RUSTC_WRAPPER", "sccache"), ("VCINSTALLDIR", "C:\\VS")]);
+    assert_eq!((msvc.compiler, msvc.syntax), (strings(&["sccache", "cl.exe"]), Syntax::Msvc));
+}
+
+#[test]
+fn link_time_optimisation_is_undone_for_the_engine() {
+    let cases: [(&str, &str, Option<&str>); 7] = [
+        (LINUX, "-O2 -flto=auto", Some("-fno-lto")),
+        (LINUX, "-flto=thin -O2", Some("-fno-lto")),
+        (LINUX, "-flto", Some("-fno-lto")),
+        (LINUX, "-flto=auto -fno-lto", None),
+        (LINUX, "-O2 -g", None),
+        (MSVC, "/O2 /GL", Some("/GL-")),
+        (MSVC, "/GL /GL-", None),
+    ];
+    for (target, cxxflags, added) in cases {
+        let flags = for_host(target, &[("CXXFLAGS", cxxflags), ("VCINSTALLDIR", "C:\\VS")]).flags;
+        let user = toolchain::words(Some(cxxflags.to_string()));
+        let tail = &flags[flags.len() - user.len() - added.iter().count()..];
+        let mut expected = user.clone();
+        expected.extend(added.map(|flag| flag.to_string()));
+        assert_eq!(tail, expected.as_slice(), "{}", cxxflags);
+    }
+}
+
+#[test]
+fn a_compiler_for_another_platform_is_recognised_from_its_words() {
+    let cases: [(&str, &str, &str, Option<&str>); 12] = [
+        (LINUX, "x86_64-w64-mingw32-g++", "", Some("x86_64-w64-mingw32")),
+        (LINUX, "ccache aarch64-linux-gnu-g++-12", "", Some("aarch64-linux-gnu")),
+        (LINUX, "/usr/bin/arm-linux-gnueabihf-g++", "", Some("arm-linux-gnueabihf")),
+        (LINUX, "clang++ --target=x86_64-pc-windows-gnu", "", Some("x86_64-pc-windows-gnu")),
+        (LINUX, "clang++", "-target aarch64-apple-darwin", Some("aarch64-apple-darwin")),
+        (LINUX, "x86_64-linux-gnu-g++-12", "", None),
+        (LINUX, "clang++-14", "--target=x86_64-unknown-linux-gnu", None),
+        (LINUX, "g++", "", None),
+        (LINUX, "my-wrapped-g++", "", None),
+        (MINGW, "x86_64-w64-mingw32-g++", "", None),
+        ("armv7-unknown-linux-gnueabihf", "arm-linux-gnueabihf-g++", "", None),
+        ("aarch64-apple-darwin", "arm64-apple-darwin22-clang++", "", None),
+    ];
+    for (host, cxx, cxxflags, expected) in cases {
+        let toolchain = for_host(host, &[("CXX", cxx), ("CXXFLAGS", cxxflags)]);
+        assert_eq!(toolchain::foreign_target(&toolchain, host), expected, "{} {} on {}", cxx, cxxflags, host);
+    }
+    let cross = toolchain_with(LINUX, LINUX, &[("HOST_CXX", "x86_64-w64-mingw32-g++")]);
+    let message = toolchain::foreign_compiler_message(&cross, LINUX).expect("a foreign compiler");
+    for part in ["`x86_64-w64-mingw32-g++` (from HOST_CXX) is a C++ compiler for x86_64-w64-mingw32", "CXX_<target>", "TARGET_CXX", "set HOST_CXX", LINUX] {
+        assert!(message.contains(part), "{:?} lacks {:?}", message, part);
+    }
+    let flagged = for_host(LINUX, &[("CXX", "clang++"), ("CXXFLAGS", "--target=aarch64-linux-gnu")]);
+    let message = toolchain::foreign_compiler_message(&flagged, LINUX).expect("a foreign target flag");
+    assert!(message.contains("`clang++` (from CXX, with the flags' --target) is a C++ compiler for aarch64-linux-gnu"), "{}", message);
+    assert_eq!(toolchain::foreign_compiler_message(&for_host(LINUX, &[]), LINUX), None);
+}
+
+#[test]
 fn jobserver_auth_is_the_last_one_given() {
     let cases: [(&str, Option<&str>); 5] = [
         ("-j --jobserver-fds=6,7 --jobserver-auth=6,7", Some("6,7")),
@@ -194,6 +267,9 @@ fn jobserver_tokens_are_taken_while_free_and_given_back() {
         let mut tokens = jobserver::Tokens::from_makeflags(Some(auth.clone()));
         assert!(tokens.try_take() && tokens.try_take());
         assert!(!tokens.try_take(), "only two tokens were free");
+        tokens.keep(1);
+        assert_eq!(tokens.held(), 1);
+        assert!(tokens.try_take(), "the token beyond the one kept came back");
         tokens.give_back();
         let mut again = jobserver::Tokens::from_makeflags(Some(auth.clone()));
         assert!(again.try_take() && again.try_take(), "both tokens came back");

@@ -29,6 +29,11 @@ impl<'a> Env<'a> {
     }
 
     pub fn var(&mut self, name: &str) -> Option<String> {
+        self.var_and_name(name).map(|(value, _)| value)
+    }
+
+    /// The value and the name it was found under.
+    pub fn var_and_name(&mut self, name: &str) -> Option<(String, String)> {
         let scope = if self.target == self.host { "HOST" } else { "TARGET" };
         let names = [
             format!("{}_{}", name, self.target),
@@ -39,7 +44,9 @@ impl<'a> Env<'a> {
         let mut found = None;
         for candidate in names {
             if found.is_none() {
-                found = (self.get)(&candidate);
+                if let Some(value) = (self.get)(&candidate) {
+                    found = Some((value, candidate.clone()));
+                }
             }
             self.names_read.push(candidate);
         }
@@ -66,6 +73,8 @@ impl<'a> Env<'a> {
 /// argument).
 pub struct Toolchain {
     pub compiler: Vec<String>,
+    /// The variable that named the compiler, if one did.
+    pub compiler_variable: Option<String>,
     pub syntax: Syntax,
     /// Ours first, then `CXXFLAGS`, so that the user's flags win.
     pub flags: Vec<String>,
@@ -97,7 +106,11 @@ pub type FoundMsvc = (String, String, Vec<(String, String)>);
 /// found (compiler, archiver, variables), used only when an MSVC target
 /// names no compiler of its own.
 pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> Toolchain {
-    let mut compiler = words(env.var("CXX"));
+    let (cxx, compiler_variable) = match env.var_and_name("CXX") {
+        Some((value, name)) => (Some(value), Some(name)),
+        None => (None, None),
+    };
+    let mut compiler = words(cxx);
     let mut command_env = Vec::new();
     let mut found_archiver = None;
     if compiler.is_empty() {
@@ -112,6 +125,11 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
             }
         } else {
             compiler.push("c++".to_string());
+        }
+    }
+    if !has_wrapper(&compiler) {
+        if let Some(wrapper) = caching_wrapper(env.plain("RUSTC_WRAPPER")) {
+            compiler.insert(0, wrapper);
         }
     }
     let name = tool_name(&compiler);
@@ -133,6 +151,9 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
         }
     }
     flags.extend(words(env.var("CXXFLAGS")));
+    if let Some(no_lto) = lto_undone(&flags, syntax) {
+        flags.push(no_lto.to_string());
+    }
 
     let mut archiver = words(env.var("AR"));
     if archiver.is_empty() {
@@ -149,7 +170,211 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
         None => default_runtime(&env.target),
     };
     let library_file = if env.targets_msvc() { "vexa_engine.lib" } else { "libvexa_engine.a" };
-    Toolchain { compiler, syntax, flags, archiver, archiver_syntax, runtime, command_env, library_file: library_file.to_string() }
+    Toolchain { compiler, compiler_variable, syntax, flags, archiver, archiver_syntax, runtime, command_env, library_file: library_file.to_string() }
+}
+
+/// The tools that the ecosystem's C and C++ builds put in front of the
+/// compiler when `RUSTC_WRAPPER` names them.
+const CACHING_WRAPPERS: [&str; 3] = ["sccache", "cachepot", "buildcache"];
+
+/// `RUSTC_WRAPPER`'s tool when it is a compile cache that serves C++ too.
+fn caching_wrapper(rustc_wrapper: Option<String>) -> Option<String> {
+    let wrapper = rustc_wrapper?;
+    let name = tool_name(std::slice::from_ref(&wrapper));
+    let mut k = 0;
+    while k < CACHING_WRAPPERS.len() {
+        if name == CACHING_WRAPPERS[k] {
+            return Some(wrapper);
+        }
+        k += 1;
+    }
+    None
+}
+
+/// Whether a compiler command already holds a wrapper: two programs, as in
+/// `ccache g++` (options and `NAME=value` words do not count).
+fn has_wrapper(compiler: &[String]) -> bool {
+    let mut programs = 0;
+    for word in compiler {
+        if !word.starts_with('-') && !has(word, "=") {
+            programs += 1;
+        }
+    }
+    programs > 1
+}
+
+/// The flag that turns link-time optimisation off again when the flags turn
+/// it on: rustc links the proc-macro without the C++ compiler's LTO, so
+/// objects holding only the optimiser's intermediate code (GCC's slim
+/// `-flto` objects, clang's bitcode) would leave the engine's symbols
+/// undefined.
+fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
+    let mut on = false;
+    for flag in flags {
+        match syntax {
+            Syntax::Gnu if flag.starts_with("-flto") => on = true,
+            Syntax::Gnu if flag == "-fno-lto" => on = false,
+            Syntax::Msvc if flag == "/GL" || flag == "-GL" => on = true,
+            Syntax::Msvc if flag == "/GL-" || flag == "-GL-" => on = false,
+            _ => {}
+        }
+    }
+    match (on, syntax) {
+        (false, _) => None,
+        (true, Syntax::Gnu) => Some("-fno-lto"),
+        (true, Syntax::Msvc) => Some("/GL-"),
+    }
+}
+
+/// The stop message for a compiler that builds for another machine than
+/// `host`, which the proc-macro runs on: its name carries another
+/// platform's triple (`x86_64-w64-mingw32-g++`) or its flags a `--target`.
+/// Decided from the words alone, so a normal build starts no extra process.
+pub fn foreign_compiler_message(toolchain: &Toolchain, host: &str) -> Option<String> {
+    let foreign = foreign_target(toolchain, host)?;
+    let mut message = String::from("error: `");
+    message.push_str(&toolchain.compiler.join(" "));
+    message.push_str("` (from ");
+    message.push_str(toolchain.compiler_variable.as_deref().unwrap_or("CXX"));
+    if target_flag(&toolchain.flags, host).is_some() {
+        message.push_str(", with the flags' --target");
+    }
+    message.push_str(") is a C++ compiler for ");
+    message.push_str(foreign);
+    message.push_str(", but vexa_derive is a proc-macro: it runs inside rustc and is built for this machine (");
+    message.push_str(host);
+    message.push_str(").\nIn a cross build, give the target's compiler as CXX_<target> (such as CXX_x86_64_pc_windows_gnu) or TARGET_CXX instead of CXX, or set HOST_CXX to a compiler for ");
+    message.push_str(host);
+    message.push('.');
+    Some(message)
+}
+
+/// The platform a compiler says it builds for when that is not `host`.
+pub fn foreign_target<'a>(toolchain: &'a Toolchain, host: &str) -> Option<&'a str> {
+    let name = last_program(&toolchain.compiler);
+    if let Some(triple) = triple_prefix(name) {
+        if is_foreign(triple, host) {
+            return Some(triple);
+        }
+    }
+    match target_flag(&toolchain.compiler, host) {
+        Some(triple) => Some(triple),
+        None => target_flag(&toolchain.flags, host),
+    }
+}
+
+/// The value of a `--target=` or `-target` among `words` that is not `host`.
+fn target_flag<'a>(words: &'a [String], host: &str) -> Option<&'a str> {
+    let mut after_target = false;
+    for word in words {
+        let triple = match word.strip_prefix("--target=") {
+            Some(value) => value,
+            None if after_target => word,
+            None => "",
+        };
+        after_target = word == "-target" || word == "--target";
+        if is_foreign(triple, host) {
+            return Some(triple);
+        }
+    }
+    None
+}
+
+/// The file name of the last word that is not an option: the compiler.
+fn last_program(command: &[String]) -> &str {
+    let mut name = "";
+    for word in command {
+        if !word.starts_with('-') && !has(word, "=") {
+            name = word;
+        }
+    }
+    let mut start = 0;
+    for (i, byte) in name.bytes().enumerate() {
+        if byte == b'/' || byte == b'\\' {
+            start = i + 1;
+        }
+    }
+    &name[start..]
+}
+
+/// The triple before a GNU tool name's last `-g++`, `-c++`, `-gcc` or
+/// `-clang` (`x86_64-linux-gnu` of `x86_64-linux-gnu-g++-12`).
+fn triple_prefix(name: &str) -> Option<&str> {
+    let mut end = name.len();
+    while end > 0 {
+        end -= 1;
+        if !name.is_char_boundary(end) {
+            continue;
+        }
+        let rest = &name[end..];
+        if rest.starts_with("-g++") || rest.starts_with("-c++") || rest.starts_with("-gcc") || rest.starts_with("-clang") {
+            return Some(&name[..end]);
+        }
+    }
+    None
+}
+
+/// Whether `triple` names another processor or operating system than
+/// `host`; a triple whose system is not recognised counts as the host's.
+fn is_foreign(triple: &str, host: &str) -> bool {
+    let system = operating_system(triple);
+    if system.is_empty() {
+        return false;
+    }
+    arch_family(triple) != arch_family(host) || system != operating_system(host)
+}
+
+/// The processor family of a triple, in one spelling.
+fn arch_family(triple: &str) -> &str {
+    let mut end = triple.len();
+    for (i, byte) in triple.bytes().enumerate() {
+        if byte == b'-' && end == triple.len() {
+            end = i;
+        }
+    }
+    let arch = &triple[..end];
+    if arch.starts_with("aarch64") || arch.starts_with("arm64") {
+        "aarch64"
+    } else if arch.starts_with("arm") || arch.starts_with("thumb") {
+        "arm"
+    } else if arch == "amd64" || arch == "x86_64" {
+        "x86_64"
+    } else if arch.len() == 4 && arch.starts_with('i') && arch.ends_with("86") {
+        "x86"
+    } else if arch.starts_with("riscv64") {
+        "riscv64"
+    } else {
+        arch
+    }
+}
+
+/// The operating system a triple names, in one spelling; empty when none
+/// is recognised.
+fn operating_system(triple: &str) -> &'static str {
+    const SYSTEMS: [(&str, &str); 14] = [
+        ("android", "android"),
+        ("linux", "linux"),
+        ("mingw32", "windows"),
+        ("windows", "windows"),
+        ("cygwin", "windows"),
+        ("darwin", "apple"),
+        ("apple", "apple"),
+        ("freebsd", "freebsd"),
+        ("openbsd", "openbsd"),
+        ("netbsd", "netbsd"),
+        ("dragonfly", "dragonfly"),
+        ("solaris", "solaris"),
+        ("wasi", "wasi"),
+        ("emscripten", "emscripten"),
+    ];
+    let mut k = 0;
+    while k < SYSTEMS.len() {
+        if has(triple, SYSTEMS[k].0) {
+            return SYSTEMS[k].1;
+        }
+        k += 1;
+    }
+    ""
 }
 
 /// The words of a variable's value, split on any whitespace.
@@ -230,7 +455,7 @@ pub fn default_runtime(target: &str) -> Option<String> {
 }
 
 /// The whole command line compiling `source` into `object`.
-pub fn compile_command(toolchain: &Toolchain, includes: &[String], source: &str, object: &str) -> Vec<String> {
+pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, object: &str) -> Vec<String> {
     let mut command = toolchain.compiler.clone();
     for flag in &toolchain.flags {
         command.push(flag.clone());

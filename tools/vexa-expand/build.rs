@@ -1,7 +1,7 @@
-//! Compiles the engine, its Rust source-text front end (`engine/src/text`)
-//! and the tool's C++ (`engine/tools`) into the static library the tool's
-//! `main` calls, with the proc-macro's own build logic (`build/` at the
-//! repository's root).
+//! Compiles the engine (`engine/src`, in its unity units), its Rust
+//! source-text front end (`engine/text`) and the tool's C++ (`engine/tools`)
+//! into the static library the tool's `main` calls, with the proc-macro's
+//! own build logic (`build/` at the repository's root).
 
 #[path = "../../build/engine.rs"]
 mod engine;
@@ -38,13 +38,17 @@ fn main() {
     let root = format!("{}/../..", manifest_dir);
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed={}/build", root);
+    println!("cargo:rerun-if-changed={}/engine/text", root);
     println!("cargo:rerun-if-changed={}/engine/tools", root);
-    let mut folders = engine::ENGINE_FOLDERS.to_vec();
-    folders.push("text");
-    let (sources, includes) = engine::engine_sources(&root, &folders);
-    let mut tool = Vec::new();
+    let build = engine::Build::from_env();
+    let mut sources = engine::engine_sources(&root);
+    let text = engine::cpp_files(&format!("{}/engine/text", root));
+    sources.push(build.generated_unit("text", &text));
     for name in TOOL_SOURCES {
-        tool.push(format!("{}/engine/tools/{}", root, name));
+        sources.push(format!("engine/tools/{}", name));
     }
-    engine::Build::from_env().library(&sources, &tool, &includes);
+    // `engine/` is the root of the text library's includes (`text/lexer.h`).
+    let mut includes = engine::ENGINE_INCLUDES.to_vec();
+    includes.push("engine");
+    build.library(&root, &sources, &includes);
 }

@@ -1,5 +1,5 @@
-//! A user's program deriving all ten, built against the crates as a user gets
-//! them; every line checks a value the derived impls must give.
+//! A user's program deriving every derive, built against the crates as a
+//! user gets them; every line checks a value the derived impls must give.
 
 use vexa_derive::{Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Vexa, VexaCast, VexaOps, Zero};
 use vexa_traits::{Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Vexa, VexaCast, Zero};
@@ -52,5 +52,5 @@ fn main() {
     assert_eq!(Signed::signum(&Meters(0.0)), Meters(1.0));
 
     assert_eq!(count_of(&Count(4)), 1);
-    println!("all ten derives: ok");
+    println!("every derive: ok");
 }
