@@ -1,4 +1,4 @@
-//! A tour of the ten derives: run it with `cargo run -p vexa_tour`.
+//! A tour of every derive: run it with `cargo run -p vexa_tour`.
 
 use vexa_derive::{Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Vexa, VexaCast, VexaOps, Zero};
 use vexa_traits::{Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Vexa, VexaCast, Zero};

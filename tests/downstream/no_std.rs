@@ -1,4 +1,4 @@
-//! A `no_std` library deriving the nine derives that need no `std`, built
+//! A `no_std` library deriving every derive that needs no `std`, built
 //! against `vexa_traits` without its `std` feature. It has its own panic
 //! handler: were `std` linked anywhere below it, that would be a second one
 //! and the build would fail.
