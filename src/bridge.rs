@@ -27,6 +27,7 @@ const OP_LITERAL: u8 = 2;
 const OP_COPY: u8 = 5;
 const OP_TEXT: u8 = 6;
 const OP_GROUP: u8 = 7;
+const OP_NAME: u8 = 8;
 
 const FLAG_RAW: u8 = 1;
 const FLAG_JOINT: u8 = 2;
@@ -71,6 +72,8 @@ struct Assembly {
     step_count: usize,
     text: *const u8,
     text_len: usize,
+    names: *const Op,
+    name_count: usize,
 }
 
 #[repr(C)]
@@ -99,9 +102,9 @@ const _: [(); 16 + WORD] = [(); size_of::<Op>()];
 const _: [(); align_of::<*const u8>()] = [(); align_of::<Op>()];
 const _: [(); 16] = [(); size_of::<GroupStep>()];
 const _: [(); 4] = [(); align_of::<GroupStep>()];
-const _: [(); 6 * WORD] = [(); size_of::<Assembly>()];
+const _: [(); 8 * WORD] = [(); size_of::<Assembly>()];
 const _: [(); WORD] = [(); align_of::<Assembly>()];
-const _: [(); 12 * WORD] = [(); size_of::<ExpandResult>()];
+const _: [(); 14 * WORD] = [(); size_of::<ExpandResult>()];
 const _: [(); WORD] = [(); align_of::<ExpandResult>()];
 const _: [(); 2 * WORD] = [(); size_of::<IdentifierRules>()];
 const _: [(); WORD] = [(); align_of::<IdentifierRules>()];
@@ -287,6 +290,8 @@ impl<'input> Answer<'input> {
                     step_count: 0,
                     text: std::ptr::null(),
                     text_len: 0,
+                    names: std::ptr::null(),
+                    name_count: 0,
                 },
             },
             input: PhantomData,
@@ -318,6 +323,12 @@ impl<'input> Answer<'input> {
         let assembly = &self.result.assembly;
         // SAFETY: the engine owns `step_count` steps at `steps` until release.
         unsafe { engine_slice(assembly.steps, assembly.step_count) }
+    }
+
+    fn names(&self) -> &[Op] {
+        let assembly = &self.result.assembly;
+        // SAFETY: the engine owns `name_count` ops at `names` until release.
+        unsafe { engine_slice(assembly.names, assembly.name_count) }
     }
 
     /// The texts of all text pieces, one `from_str` away from their groups.
@@ -409,6 +420,7 @@ fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
     let steps = answer.steps();
     let mut texts = TextGroups::new(answer.text());
     let call_site = Span::call_site();
+    let names = make_names(answer.names(), call_site);
     let mut made: Vec<TokenTree> = Vec::with_capacity(steps.len());
     let mut first = 0;
     let mut s = 0;
@@ -424,6 +436,7 @@ fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
             pieces: &pieces[first..end],
             made: made.drain(base..),
             texts: &mut texts,
+            names: &names,
             flat,
             call_site,
         });
@@ -443,6 +456,19 @@ fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
     undecodable("an answer without its top level")
 }
 
+/// The answer's call-site identifiers, each made once: its name pieces
+/// clone them, which costs a fraction of checking and interning the text.
+fn make_names(ops: &[Op], call_site: Span) -> Vec<Ident> {
+    let mut names = Vec::with_capacity(ops.len());
+    let mut i = 0;
+    while i < ops.len() {
+        let text = piece_text(&ops[i]);
+        names.push(if ops[i].flag & FLAG_RAW != 0 { Ident::new_raw(text, call_site) } else { Ident::new(text, call_site) });
+        i += 1;
+    }
+    names
+}
+
 /// The output span `index`: the call site's or that of an input record.
 fn span(index: u32, call_site: Span, flat: &Flattened) -> Span {
     if index == CALL_SITE {
@@ -457,6 +483,7 @@ struct Contents<'a> {
     pieces: &'a [Op],
     made: std::vec::Drain<'a, TokenTree>,
     texts: &'a mut TextGroups,
+    names: &'a [Ident],
     flat: &'a Flattened,
     call_site: Span,
 }
@@ -494,6 +521,13 @@ impl Iterator for Contents<'_> {
 impl Contents<'_> {
     fn tree(&mut self, piece: &Op) -> TokenTree {
         match piece.kind {
+            OP_NAME => {
+                let entry = piece.copy as usize;
+                if entry >= self.names.len() {
+                    undecodable("a name outside the answer's names");
+                }
+                TokenTree::Ident(self.names[entry].clone())
+            }
             OP_IDENT => {
                 let text = piece_text(piece);
                 let span = if piece.span == CALL_SITE { self.call_site } else { self.flat.span_of(piece.span) };
@@ -525,17 +559,25 @@ impl Contents<'_> {
 
 /// A piece's text. The engine's texts are UTF-8 (its input's texts are
 /// checked once, on its side, and it writes nothing else), so they are not
-/// checked again here.
+/// checked again here; nor is the text of every piece made through calls
+/// that an unoptimised build runs in full.
 fn piece_text(piece: &Op) -> &str {
-    // SAFETY: a piece's text lives in the engine's answer or in the input
-    // arena, both alive while the answer is (`Answer` borrows the input),
-    // and it is UTF-8 (engine.h).
-    unsafe { std::str::from_utf8_unchecked(engine_slice(piece.text, piece.text_len as usize)) }
+    if piece.text_len == 0 {
+        return "";
+    }
+    if piece.text as usize == 0 {
+        undecodable("text at a null pointer");
+    }
+    let bytes = std::ptr::slice_from_raw_parts(piece.text, piece.text_len as usize);
+    // SAFETY: a piece's `text_len` bytes at `text` live in the engine's
+    // answer or in the input arena, both alive while the answer is (`Answer`
+    // borrows the input), and they are UTF-8 (engine.h).
+    unsafe { &*(bytes as *const str) }
 }
 
 /// The character of a punctuation piece, read without making a string of it.
 fn punct_char(piece: &Op) -> char {
-    if piece.text_len != 1 || piece.text.is_null() {
+    if piece.text_len != 1 || piece.text as usize == 0 {
         undecodable("punctuation that is not one ASCII character");
     }
     // SAFETY: the piece's one byte of text is alive while the answer is.

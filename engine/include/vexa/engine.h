@@ -55,7 +55,8 @@ enum vexa_op_kind {
     VEXA_OP_CLOSE = 4,   /* flag delimiter; ends the innermost open group */
     VEXA_OP_COPY = 5,    /* the input token tree at index `copy` */
     VEXA_OP_TEXT = 6,    /* vexa_expand_text only: text, one call-site group as source */
-    VEXA_OP_GROUP = 7    /* an assembly piece only: the next group its step takes */
+    VEXA_OP_GROUP = 7,   /* an assembly piece only: the next group its step takes */
+    VEXA_OP_NAME = 8     /* an assembly piece only: the identifier `names[copy]` */
 };
 
 /* A span is the call-site span or the span of input token `span`. */
@@ -91,7 +92,11 @@ enum vexa_status {
  *
  * `text` holds the texts of all text pieces in piece order, each followed by
  * one space, so that one TokenStream::from_str of it reads back their groups
- * in the order the pieces take them; each text piece points at its own part. */
+ * in the order the pieces take them; each text piece points at its own part.
+ *
+ * `names` are the distinct identifiers with the call-site span of the answer,
+ * each once, as identifier ops; a VEXA_OP_NAME piece is the identifier
+ * `names[copy]`, so that the caller makes each name once and clones it. */
 typedef struct vexa_group_step {
     uint32_t trees;  /* token trees directly inside: its pieces */
     uint32_t groups; /* of them, VEXA_OP_GROUP pieces */
@@ -107,6 +112,8 @@ typedef struct vexa_assembly {
     size_t step_count; /* at least one when expanded: the top level */
     const char *text;  /* UTF-8, not NUL-terminated */
     size_t text_len;
+    const vexa_op *names;
+    size_t name_count;
 } vexa_assembly;
 
 typedef struct vexa_result {

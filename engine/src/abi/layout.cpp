@@ -23,11 +23,12 @@ static_assert(sizeof(vexa_group_step) == 16 && alignof(vexa_group_step) == 4, "v
 static_assert(offsetof(vexa_group_step, groups) == 4 && offsetof(vexa_group_step, span) == 8, "vexa_group_step");
 static_assert(offsetof(vexa_group_step, delimiter) == 12, "vexa_group_step");
 
-static_assert(sizeof(vexa_assembly) == 6 * kWord && alignof(vexa_assembly) == kWord, "vexa_assembly");
+static_assert(sizeof(vexa_assembly) == 8 * kWord && alignof(vexa_assembly) == kWord, "vexa_assembly");
 static_assert(offsetof(vexa_assembly, steps) == 2 * kWord && offsetof(vexa_assembly, text) == 4 * kWord,
               "vexa_assembly");
+static_assert(offsetof(vexa_assembly, names) == 6 * kWord, "vexa_assembly");
 
-static_assert(sizeof(vexa_result) == 12 * kWord && alignof(vexa_result) == kWord, "vexa_result");
+static_assert(sizeof(vexa_result) == 14 * kWord && alignof(vexa_result) == kWord, "vexa_result");
 static_assert(offsetof(vexa_result, ops) == kWord && offsetof(vexa_result, message) == 3 * kWord, "vexa_result");
 static_assert(offsetof(vexa_result, owner) == 5 * kWord && offsetof(vexa_result, assembly) == 6 * kWord,
               "vexa_result");

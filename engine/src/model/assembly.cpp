@@ -23,33 +23,112 @@ Op group_piece() {
     return piece;
 }
 
-// The group's pieces move out of `pending` as one run, after the runs of
-// every group inside it.
-void finish(const Gathering& group, std::vector<Op>& pending, Assembly& out) {
-    vexa_group_step step{};
-    step.trees = static_cast<uint32_t>(pending.size() - group.first);
-    step.groups = group.groups;
-    step.span = group.span;
-    step.delimiter = group.delimiter;
-    out.steps.push_back(step);
-    out.pieces.insert(out.pieces.end(), pending.begin() + static_cast<std::ptrdiff_t>(group.first), pending.end());
-    pending.resize(group.first);
-}
+// Gives each call-site identifier piece its entry in `out.names`, the same
+// for the same text at the same address and rawness (a template's tokens
+// point into its one source, so that is what repeats): an open-addressing
+// table of entry + 1, hashed by the address alone.
+class NameTable {
+public:
+    explicit NameTable(size_t identifiers) {
+        size_t size = 16;
+        while (size < 2 * identifiers) size *= 2;
+        slots_.assign(size, 0);
+        mask_ = size - 1;
+    }
 
-// All text pieces' texts in piece order, one space after each.
-void gather_text(Assembly& out) {
-    size_t size = 0;
-    for (const Op& piece : out.pieces)
-        if (piece.kind == VEXA_OP_TEXT) size += piece.text_len + 1;
-    out.text.assign(size, ' ');  // sized once: the pieces point into it
+    uint32_t entry(const Op& ident, std::vector<Op>& names) {
+        size_t at = (reinterpret_cast<uintptr_t>(ident.text) >> 3) * 2654435761u;
+        for (;; ++at) {
+            at &= mask_;
+            const uint32_t slot = slots_[at];
+            if (slot == 0) break;
+            const Op& name = names[slot - 1];
+            if (name.text == ident.text && name.text_len == ident.text_len && name.flag == ident.flag) return slot - 1;
+        }
+        names.push_back(ident);
+        slots_[at] = static_cast<uint32_t>(names.size());
+        return static_cast<uint32_t>(names.size() - 1);
+    }
+
+private:
+    std::vector<uint32_t> slots_;
+    size_t mask_;
+};
+
+// All text pieces' texts into one buffer, in piece order with one space
+// after each, and every call-site identifier into the name table. The loops
+// walk plain pointers: the engine is built at -Og, which leaves container
+// accessors uninlined.
+void gather_texts_and_names(Assembly& out) {
+    Op* const first = out.pieces.data();
+    Op* const end = first + out.pieces.size();
+    size_t text_size = 0;
+    size_t identifiers = 0;
+    for (const Op* piece = first; piece != end; ++piece) {
+        if (piece->kind == VEXA_OP_TEXT) text_size += piece->text_len + 1;
+        if (piece->kind == VEXA_OP_IDENT) ++identifiers;
+    }
+    out.text.assign(text_size, ' ');  // sized once: the pieces point into it
     char* at = out.text.data();
-    for (Op& piece : out.pieces) {
-        if (piece.kind != VEXA_OP_TEXT) continue;
-        if (piece.text_len > 0) std::memcpy(at, piece.text, piece.text_len);
-        piece.text = at;
-        at += piece.text_len + 1;
+    NameTable table(identifiers);
+    out.names.reserve(identifiers);
+    for (Op* piece = first; piece != end; ++piece) {
+        if (piece->kind == VEXA_OP_TEXT) {
+            if (piece->text_len > 0) std::memcpy(at, piece->text, piece->text_len);
+            piece->text = at;
+            at += piece->text_len + 1;
+        } else if (piece->kind == VEXA_OP_IDENT && piece->span == kCallSite) {
+            piece->copy = table.entry(*piece, out.names);
+            piece->kind = VEXA_OP_NAME;
+        }
     }
 }
+
+// Pieces gathered while their groups are open, innermost last: a closing
+// group's run moves out whole, after the runs of every group inside it.
+class Gatherer {
+public:
+    explicit Gatherer(size_t ops) : store_(ops), pending_(store_.data()) { open_.push_back({0, 0, kCallSite, VEXA_DELIM_NONE}); }
+
+    void add(const Op& piece) { pending_[size_++] = piece; }
+
+    void open(const Op& op) {
+        ++open_.back().groups;
+        pending_[size_++] = group_piece();
+        open_.push_back({size_, 0, op.span, op.flag});
+    }
+
+    void close(const Op& op, Assembly& out, size_t& pieces) {
+        if (open_.size() < 2 || open_.back().delimiter != op.flag)
+            throw std::logic_error("output closes a group it did not open");
+        finish(out, pieces);
+        open_.pop_back();
+    }
+
+    void finish_top(Assembly& out, size_t& pieces) {
+        if (open_.size() != 1) throw std::logic_error("output leaves a group open");
+        finish(out, pieces);
+    }
+
+private:
+    void finish(Assembly& out, size_t& pieces) {
+        const Gathering& group = open_.back();
+        vexa_group_step step{};
+        step.trees = static_cast<uint32_t>(size_ - group.first);
+        step.groups = group.groups;
+        step.span = group.span;
+        step.delimiter = group.delimiter;
+        out.steps.push_back(step);
+        if (step.trees > 0) std::memcpy(out.pieces.data() + pieces, pending_ + group.first, step.trees * sizeof(Op));
+        pieces += step.trees;
+        size_ = group.first;
+    }
+
+    std::vector<Op> store_;
+    Op* pending_;
+    size_t size_ = 0;
+    std::vector<Gathering> open_;  // an explicit stack: no depth limit
+};
 
 }  // namespace
 
@@ -61,32 +140,26 @@ vexa_assembly Assembly::view() const {
     view.step_count = steps.size();
     view.text = text.data();
     view.text_len = text.size();
+    view.names = names.data();
+    view.name_count = names.size();
     return view;
 }
 
 void assemble(const std::vector<Op>& ops, Assembly& out) {
-    out.pieces.reserve(ops.size());
-    std::vector<Op> pending;
-    pending.reserve(ops.size());
-    std::vector<Gathering> open;  // an explicit stack: no depth limit
-    open.push_back({0, 0, kCallSite, VEXA_DELIM_NONE});
-    for (const Op& op : ops) {
-        if (op.kind == VEXA_OP_OPEN) {
-            ++open.back().groups;
-            pending.push_back(group_piece());
-            open.push_back({pending.size(), 0, op.span, op.flag});
-        } else if (op.kind == VEXA_OP_CLOSE) {
-            if (open.size() < 2 || open.back().delimiter != op.flag)
-                throw std::logic_error("output closes a group it did not open");
-            finish(open.back(), pending, out);
-            open.pop_back();
-        } else {
-            pending.push_back(op);
-        }
+    out.pieces.resize(ops.size());  // at most a piece per op; cut to size below
+    size_t pieces = 0;
+    Gatherer gatherer(ops.size());
+    for (const Op *op = ops.data(), *end = op + ops.size(); op != end; ++op) {
+        if (op->kind == VEXA_OP_OPEN)
+            gatherer.open(*op);
+        else if (op->kind == VEXA_OP_CLOSE)
+            gatherer.close(*op, out, pieces);
+        else
+            gatherer.add(*op);
     }
-    if (open.size() != 1) throw std::logic_error("output leaves a group open");
-    finish(open.back(), pending, out);
-    gather_text(out);
+    gatherer.finish_top(out, pieces);
+    out.pieces.resize(pieces);
+    gather_texts_and_names(out);
 }
 
 }  // namespace vexa

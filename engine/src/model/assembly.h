@@ -14,6 +14,7 @@ struct Assembly {
     std::vector<Op> pieces;
     std::vector<vexa_group_step> steps;
     std::vector<char> text;  // the text pieces point into it
+    std::vector<Op> names;   // the call-site identifiers, each once
 
     vexa_assembly view() const;
 };
