@@ -504,13 +504,24 @@ impl Iterator for Contents<'_> {
         (self.pieces.len(), Some(self.pieces.len()))
     }
 
-    /// What `from_iter` calls: one plain loop over the pieces.
+    /// What `from_iter` calls: one plain loop over the pieces. The two
+    /// kinds that make up most of them, call-site punctuation and names,
+    /// are made right here; `tree` makes the rest.
     fn for_each<F: FnMut(TokenTree)>(mut self, mut take: F) {
         let pieces = self.pieces;
+        let names = self.names;
         let mut i = 0;
         while i < pieces.len() {
-            take(self.tree(&pieces[i]));
+            let piece = &pieces[i];
             i += 1;
+            if piece.kind == OP_PUNCT && piece.span == CALL_SITE {
+                let spacing = if piece.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
+                take(TokenTree::Punct(Punct::new(punct_char(piece), spacing)));
+            } else if piece.kind == OP_NAME && (piece.copy as usize) < names.len() {
+                take(TokenTree::Ident(names[piece.copy as usize].clone()));
+            } else {
+                take(self.tree(piece));
+            }
         }
         if self.made.len() != 0 {
             undecodable("a group that no piece takes");
@@ -575,17 +586,14 @@ fn piece_text(piece: &Op) -> &str {
     unsafe { &*(bytes as *const str) }
 }
 
-/// The character of a punctuation piece, read without making a string of it.
+/// The character of a punctuation piece, read without making a string of
+/// it (`Punct::new` refuses any byte that is not punctuation).
 fn punct_char(piece: &Op) -> char {
     if piece.text_len != 1 || piece.text as usize == 0 {
-        undecodable("punctuation that is not one ASCII character");
+        undecodable("punctuation that is not one character");
     }
     // SAFETY: the piece's one byte of text is alive while the answer is.
-    let byte = unsafe { *piece.text };
-    if byte >= 0x80 {
-        undecodable("punctuation that is not one ASCII character");
-    }
-    byte as char
+    unsafe { *piece.text as char }
 }
 
 /// A literal from its source text. An unsuffixed decimal integer, the only

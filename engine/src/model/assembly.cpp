@@ -32,7 +32,7 @@ public:
     explicit NameTable(size_t identifiers) {
         size_t size = 16;
         while (size < 2 * identifiers) size *= 2;
-        slots_.assign(size, 0);
+        slots_.reset(new uint32_t[size]());
         mask_ = size - 1;
     }
 
@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    std::vector<uint32_t> slots_;
+    std::unique_ptr<uint32_t[]> slots_;
     size_t mask_;
 };
 
@@ -60,8 +60,8 @@ private:
 // walk plain pointers: the engine is built at -Og, which leaves container
 // accessors uninlined.
 void gather_texts_and_names(Assembly& out) {
-    Op* const first = out.pieces.data();
-    Op* const end = first + out.pieces.size();
+    Op* const first = out.pieces.get();
+    Op* const end = first + out.piece_count;
     size_t text_size = 0;
     size_t identifiers = 0;
     for (const Op* piece = first; piece != end; ++piece) {
@@ -88,7 +88,7 @@ void gather_texts_and_names(Assembly& out) {
 // group's run moves out whole, after the runs of every group inside it.
 class Gatherer {
 public:
-    explicit Gatherer(size_t ops) : store_(ops), pending_(store_.data()) { open_.push_back({0, 0, kCallSite, VEXA_DELIM_NONE}); }
+    explicit Gatherer(size_t ops) : pending_(new Op[ops]) { open_.push_back({0, 0, kCallSite, VEXA_DELIM_NONE}); }
 
     void add(const Op& piece) { pending_[size_++] = piece; }
 
@@ -119,13 +119,12 @@ private:
         step.span = group.span;
         step.delimiter = group.delimiter;
         out.steps.push_back(step);
-        if (step.trees > 0) std::memcpy(out.pieces.data() + pieces, pending_ + group.first, step.trees * sizeof(Op));
+        if (step.trees > 0) std::memcpy(out.pieces.get() + pieces, pending_.get() + group.first, step.trees * sizeof(Op));
         pieces += step.trees;
         size_ = group.first;
     }
 
-    std::vector<Op> store_;
-    Op* pending_;
+    std::unique_ptr<Op[]> pending_;
     size_t size_ = 0;
     std::vector<Gathering> open_;  // an explicit stack: no depth limit
 };
@@ -134,8 +133,8 @@ private:
 
 vexa_assembly Assembly::view() const {
     vexa_assembly view{};
-    view.pieces = pieces.data();
-    view.piece_count = pieces.size();
+    view.pieces = pieces.get();
+    view.piece_count = piece_count;
     view.steps = steps.data();
     view.step_count = steps.size();
     view.text = text.data();
@@ -146,7 +145,7 @@ vexa_assembly Assembly::view() const {
 }
 
 void assemble(const std::vector<Op>& ops, Assembly& out) {
-    out.pieces.resize(ops.size());  // at most a piece per op; cut to size below
+    out.pieces.reset(new Op[ops.size()]);  // at most a piece per op
     size_t pieces = 0;
     Gatherer gatherer(ops.size());
     for (const Op *op = ops.data(), *end = op + ops.size(); op != end; ++op) {
@@ -158,7 +157,7 @@ void assemble(const std::vector<Op>& ops, Assembly& out) {
             gatherer.add(*op);
     }
     gatherer.finish_top(out, pieces);
-    out.pieces.resize(pieces);
+    out.piece_count = pieces;
     gather_texts_and_names(out);
 }
 

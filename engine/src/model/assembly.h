@@ -4,6 +4,7 @@
 // per-token work is a plain walk with no string building or regrowing.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "model/tokens.h"
@@ -11,7 +12,8 @@
 namespace vexa {
 
 struct Assembly {
-    std::vector<Op> pieces;
+    std::unique_ptr<Op[]> pieces;  // left uninitialised until written: no fill at -Og
+    size_t piece_count = 0;
     std::vector<vexa_group_step> steps;
     std::vector<char> text;  // the text pieces point into it
     std::vector<Op> names;   // the call-site identifiers, each once

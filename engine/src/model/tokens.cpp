@@ -62,8 +62,14 @@ void TokenStream::copy_range(const Input& input, TokenRange range) {
     for (TokenIndex i = range.begin; i < range.end; i = input.next_tree(i)) copy_tree(i);
 }
 
+// Most runs between placeholders and most bound values are a single op or
+// none, which -Og would still send through the whole range insert.
 void TokenStream::append(OpsView ops) {
-    ops_.insert(ops_.end(), ops.data, ops.data + ops.size);
+    if (ops.size == 1) {
+        ops_.push_back(*ops.data);
+    } else if (ops.size > 1) {
+        ops_.insert(ops_.end(), ops.data, ops.data + ops.size);
+    }
 }
 
 }  // namespace vexa
