@@ -216,31 +216,40 @@ impl Flattened {
 
     /// Records the token whose text is the arena from `text_start` on.
     fn push(&mut self, kind: u8, flag: u8, text_start: usize, original: Original) {
-        let offset = u32::try_from(text_start).expect("vexa_derive: the item is larger than 4 GiB");
-        let end = u32::try_from(self.arena.len()).expect("vexa_derive: the item is larger than 4 GiB");
+        let end = self.arena.len();
+        if end > u32::MAX as usize {
+            panic!("vexa_derive: the item is larger than 4 GiB");
+        }
         self.tokens.push(Token {
             kind,
             flag,
             reserved: 0,
-            text_offset: offset,
-            text_len: end - offset,
+            text_offset: text_start as u32,
+            text_len: (end - text_start) as u32,
         });
         self.trees.push(original);
     }
 
     /// The span of input record `index` (an output span other than the call site's).
     fn span_of(&self, index: u32) -> Span {
-        match self.trees.get(index as usize) {
-            Some(Original::Tree(tree)) => tree.span(),
-            Some(Original::Close(span)) => *span,
-            None => undecodable("a span outside the item"),
+        let trees: &[Original] = &self.trees;
+        if index as usize >= trees.len() {
+            undecodable("a span outside the item");
+        }
+        match &trees[index as usize] {
+            Original::Tree(tree) => tree.span(),
+            Original::Close(span) => *span,
         }
     }
 
     fn copy(&self, index: u32) -> TokenTree {
-        match self.trees.get(index as usize) {
-            Some(Original::Tree(tree)) => tree.clone(),
-            _ => undecodable("a copy of no token tree"),
+        let trees: &[Original] = &self.trees;
+        if index as usize >= trees.len() {
+            undecodable("a copy of no token tree");
+        }
+        match &trees[index as usize] {
+            Original::Tree(tree) => tree.clone(),
+            Original::Close(_) => undecodable("a copy of no token tree"),
         }
     }
 }
@@ -431,15 +440,22 @@ fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
         if end > pieces.len() || taken > made.len() {
             undecodable("a step past its pieces or groups");
         }
-        let base = made.len() - taken;
+        // Most steps take no group: they make no drain of `made` either.
+        let mut taking = if taken == 0 { None } else { Some(made.drain(made.len() - taken..)) };
         let stream = TokenStream::from_iter(Contents {
             pieces: &pieces[first..end],
-            made: made.drain(base..),
+            made: &mut taking,
             texts: &mut texts,
             names: &names,
             flat,
             call_site,
         });
+        if let Some(left) = &taking {
+            if left.len() != 0 {
+                undecodable("a group that no piece takes");
+            }
+        }
+        drop(taking);
         first = end;
         s += 1;
         if s == steps.len() {
@@ -479,16 +495,16 @@ fn span(index: u32, call_site: Span, flat: &Flattened) -> Span {
 }
 
 /// The token trees of one step, made as `from_iter` takes them.
-struct Contents<'a> {
+struct Contents<'a, 'm> {
     pieces: &'a [Op],
-    made: std::vec::Drain<'a, TokenTree>,
+    made: &'a mut Option<std::vec::Drain<'m, TokenTree>>,
     texts: &'a mut TextGroups,
     names: &'a [Ident],
     flat: &'a Flattened,
     call_site: Span,
 }
 
-impl Iterator for Contents<'_> {
+impl Iterator for Contents<'_, '_> {
     type Item = TokenTree;
 
     fn next(&mut self) -> Option<TokenTree> {
@@ -514,22 +530,21 @@ impl Iterator for Contents<'_> {
         while i < pieces.len() {
             let piece = &pieces[i];
             i += 1;
-            if piece.kind == OP_PUNCT && piece.span == CALL_SITE {
+            if piece.kind == OP_PUNCT && piece.span == CALL_SITE && piece.text_len == 1 && piece.text as usize != 0 {
                 let spacing = if piece.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
-                take(TokenTree::Punct(Punct::new(punct_char(piece), spacing)));
+                // SAFETY: the piece's one byte of text is alive while the answer is.
+                let ch = unsafe { *piece.text } as char;
+                take(TokenTree::Punct(Punct::new(ch, spacing)));
             } else if piece.kind == OP_NAME && (piece.copy as usize) < names.len() {
                 take(TokenTree::Ident(names[piece.copy as usize].clone()));
             } else {
                 take(self.tree(piece));
             }
         }
-        if self.made.len() != 0 {
-            undecodable("a group that no piece takes");
-        }
     }
 }
 
-impl Contents<'_> {
+impl Contents<'_, '_> {
     fn tree(&mut self, piece: &Op) -> TokenTree {
         match piece.kind {
             OP_NAME => {
@@ -559,7 +574,7 @@ impl Contents<'_> {
             }
             OP_COPY => self.flat.copy(piece.copy),
             OP_TEXT => self.texts.next_group(),
-            OP_GROUP => match self.made.next() {
+            OP_GROUP => match self.made.as_mut().and_then(Iterator::next) {
                 Some(group) => group,
                 None => undecodable("a group piece with no group made for it"),
             },

@@ -25,14 +25,18 @@ Op group_piece() {
 
 // Gives each call-site identifier piece its entry in `out.names`, the same
 // for the same text at the same address and rawness (a template's tokens
-// point into its one source, so that is what repeats): an open-addressing
+// point into its one source, so that is what repeats; comparing the texts
+// themselves was measured to cost more than it saves): an open-addressing
 // table of entry + 1, hashed by the address alone.
 class NameTable {
 public:
-    explicit NameTable(size_t identifiers) {
+    // `bound` is at least twice the number of identifiers to come (they
+    // are a third of the ops at most), so the table stays half empty.
+    explicit NameTable(size_t bound) {
         size_t size = 16;
-        while (size < 2 * identifiers) size *= 2;
-        slots_.reset(new uint32_t[size]());
+        while (size < bound) size *= 2;
+        slots_.reset(new uint32_t[size]);
+        std::memset(slots_.get(), 0, size * sizeof(uint32_t));  // at -Og, `new T[n]()` fills one by one
         mask_ = size - 1;
     }
 
@@ -56,31 +60,17 @@ private:
 };
 
 // All text pieces' texts into one buffer, in piece order with one space
-// after each, and every call-site identifier into the name table. The loops
-// walk plain pointers: the engine is built at -Og, which leaves container
-// accessors uninlined.
-void gather_texts_and_names(Assembly& out) {
-    Op* const first = out.pieces.get();
-    Op* const end = first + out.piece_count;
-    size_t text_size = 0;
-    size_t identifiers = 0;
-    for (const Op* piece = first; piece != end; ++piece) {
-        if (piece->kind == VEXA_OP_TEXT) text_size += piece->text_len + 1;
-        if (piece->kind == VEXA_OP_IDENT) ++identifiers;
-    }
+// after each. The loop walks plain pointers: the engine is built at -Og,
+// which leaves container accessors uninlined.
+void gather_texts(Assembly& out, size_t text_size) {
+    if (text_size == 0) return;
     out.text.assign(text_size, ' ');  // sized once: the pieces point into it
     char* at = out.text.data();
-    NameTable table(identifiers);
-    out.names.reserve(identifiers);
-    for (Op* piece = first; piece != end; ++piece) {
-        if (piece->kind == VEXA_OP_TEXT) {
-            if (piece->text_len > 0) std::memcpy(at, piece->text, piece->text_len);
-            piece->text = at;
-            at += piece->text_len + 1;
-        } else if (piece->kind == VEXA_OP_IDENT && piece->span == kCallSite) {
-            piece->copy = table.entry(*piece, out.names);
-            piece->kind = VEXA_OP_NAME;
-        }
+    for (Op *piece = out.pieces.get(), *end = piece + out.piece_count; piece != end; ++piece) {
+        if (piece->kind != VEXA_OP_TEXT) continue;
+        if (piece->text_len > 0) std::memcpy(at, piece->text, piece->text_len);
+        piece->text = at;
+        at += piece->text_len + 1;
     }
 }
 
@@ -88,9 +78,43 @@ void gather_texts_and_names(Assembly& out) {
 // group's run moves out whole, after the runs of every group inside it.
 class Gatherer {
 public:
-    explicit Gatherer(size_t ops) : pending_(new Op[ops]) { open_.push_back({0, 0, kCallSite, VEXA_DELIM_NONE}); }
+    explicit Gatherer(size_t ops) : pending_(new Op[ops]), names_(ops) {
+        open_.push_back({0, 0, kCallSite, VEXA_DELIM_NONE});
+    }
 
-    void add(const Op& piece) { pending_[size_++] = piece; }
+    // Every op in order. A token's work is done in the loop itself, since
+    // at -Og a call per op would cost more than the work: a call-site
+    // identifier becomes a name piece, a text piece's text is counted, to be
+    // gathered once every piece has its place.
+    void gather(const Op* op, const Op* const end, Assembly& out, size_t& pieces) {
+        Op* const pending = pending_.get();
+        for (; op != end; ++op) {
+            switch (op->kind) {
+            case VEXA_OP_OPEN:
+                open(*op);
+                break;
+            case VEXA_OP_CLOSE:
+                close(*op, out, pieces);
+                break;
+            case VEXA_OP_IDENT:
+                pending[size_] = *op;
+                if (op->span == kCallSite) {
+                    pending[size_].copy = names_.entry(*op, out.names);
+                    pending[size_].kind = VEXA_OP_NAME;
+                }
+                ++size_;
+                break;
+            case VEXA_OP_TEXT:
+                pending[size_++] = *op;
+                text_size_ += op->text_len + 1;
+                break;
+            default:
+                pending[size_++] = *op;
+            }
+        }
+    }
+
+    size_t text_size() const { return text_size_; }
 
     void open(const Op& op) {
         ++open_.back().groups;
@@ -126,6 +150,8 @@ private:
 
     std::unique_ptr<Op[]> pending_;
     size_t size_ = 0;
+    NameTable names_;
+    size_t text_size_ = 0;
     std::vector<Gathering> open_;  // an explicit stack: no depth limit
 };
 
@@ -148,17 +174,10 @@ void assemble(const std::vector<Op>& ops, Assembly& out) {
     out.pieces.reset(new Op[ops.size()]);  // at most a piece per op
     size_t pieces = 0;
     Gatherer gatherer(ops.size());
-    for (const Op *op = ops.data(), *end = op + ops.size(); op != end; ++op) {
-        if (op->kind == VEXA_OP_OPEN)
-            gatherer.open(*op);
-        else if (op->kind == VEXA_OP_CLOSE)
-            gatherer.close(*op, out, pieces);
-        else
-            gatherer.add(*op);
-    }
+    gatherer.gather(ops.data(), ops.data() + ops.size(), out, pieces);
     gatherer.finish_top(out, pieces);
     out.piece_count = pieces;
-    gather_texts_and_names(out);
+    gather_texts(out, gatherer.text_size());
 }
 
 }  // namespace vexa
