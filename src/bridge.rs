@@ -421,7 +421,7 @@ fn engine_text<'a>(text: *const c_char, len: usize) -> Option<&'a str> {
 
 /// Makes the answer's token stream: each step's group from its pieces, in
 /// the engine's order, so that a group is made once its contents are (an
-/// explicit stack of made groups, no recursion). The fixed-text groups of the
+/// explicit stack of made groups, which the group pieces pop; no recursion). The fixed-text groups of the
 /// whole answer cross in one `from_str` of the engine's ready text, and each
 /// group's contents in one `from_iter` of exactly its trees.
 fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
@@ -440,22 +440,18 @@ fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
         if end > pieces.len() || taken > made.len() {
             undecodable("a step past its pieces or groups");
         }
-        // Most steps take no group: they make no drain of `made` either.
-        let mut taking = if taken == 0 { None } else { Some(made.drain(made.len() - taken..)) };
+        let left = made.len() - taken;
         let stream = TokenStream::from_iter(Contents {
             pieces: &pieces[first..end],
-            made: &mut taking,
+            made: &mut made,
             texts: &mut texts,
             names: &names,
             flat,
             call_site,
         });
-        if let Some(left) = &taking {
-            if left.len() != 0 {
-                undecodable("a group that no piece takes");
-            }
+        if made.len() != left {
+            undecodable("a step that takes other groups than it says");
         }
-        drop(taking);
         first = end;
         s += 1;
         if s == steps.len() {
@@ -495,16 +491,16 @@ fn span(index: u32, call_site: Span, flat: &Flattened) -> Span {
 }
 
 /// The token trees of one step, made as `from_iter` takes them.
-struct Contents<'a, 'm> {
+struct Contents<'a> {
     pieces: &'a [Op],
-    made: &'a mut Option<std::vec::Drain<'m, TokenTree>>,
+    made: &'a mut Vec<TokenTree>,
     texts: &'a mut TextGroups,
     names: &'a [Ident],
     flat: &'a Flattened,
     call_site: Span,
 }
 
-impl Iterator for Contents<'_, '_> {
+impl Iterator for Contents<'_> {
     type Item = TokenTree;
 
     fn next(&mut self) -> Option<TokenTree> {
@@ -544,7 +540,7 @@ impl Iterator for Contents<'_, '_> {
     }
 }
 
-impl Contents<'_, '_> {
+impl Contents<'_> {
     fn tree(&mut self, piece: &Op) -> TokenTree {
         match piece.kind {
             OP_NAME => {
@@ -574,7 +570,7 @@ impl Contents<'_, '_> {
             }
             OP_COPY => self.flat.copy(piece.copy),
             OP_TEXT => self.texts.next_group(),
-            OP_GROUP => match self.made.as_mut().and_then(Iterator::next) {
+            OP_GROUP => match self.made.pop() {
                 Some(group) => group,
                 None => undecodable("a group piece with no group made for it"),
             },

@@ -83,12 +83,14 @@ enum vexa_status {
  * until a group is complete and sizes nothing by guessing.
  *
  * `steps` are the groups innermost first, each after every group inside it,
- * and last the top level of the output. Step k is made of the next `trees`
- * pieces (the pieces of the steps before it come first): identifier,
- * punctuation, literal, copy and text pieces read as the ops of those kinds,
- * and a VEXA_OP_GROUP piece stands for a group made by an earlier step. The
- * `groups` group pieces of a step take, in order, the `groups` groups made
- * most recently and not yet taken. Every group is taken exactly once.
+ * and last the top level of the output; the groups directly inside one
+ * group come last to first. Step k is made of the next `trees` pieces (the
+ * pieces of the steps before it come first): identifier, punctuation,
+ * literal, copy and text pieces read as the ops of those kinds, and a
+ * VEXA_OP_GROUP piece stands for a group made by an earlier step. So made
+ * groups form a stack: each group piece, in order, takes the most recently
+ * made group not yet taken, `groups` of them per step, and every group is
+ * taken exactly once.
  *
  * `text` holds the texts of all text pieces in piece order, each followed by
  * one space, so that one TokenStream::from_str of it reads back their groups

@@ -74,27 +74,32 @@ void gather_texts(Assembly& out, size_t text_size) {
     }
 }
 
-// Pieces gathered while their groups are open, innermost last: a closing
-// group's run moves out whole, after the runs of every group inside it.
+// The ops walked last to first, each group's pieces gathered while it is
+// open (from its close op back to its open op), innermost last. A group is
+// complete at its open op: its run moves out whole, in order, after the runs
+// of every group inside it; and the groups inside one group complete last to
+// first, so that the caller's made groups form a stack that each group piece
+// pops in order.
 class Gatherer {
 public:
     explicit Gatherer(size_t ops) : pending_(new Op[ops]), names_(ops) {
         open_.push_back({0, 0, kCallSite, VEXA_DELIM_NONE});
     }
 
-    // Every op in order. A token's work is done in the loop itself, since
-    // at -Og a call per op would cost more than the work: a call-site
-    // identifier becomes a name piece, a text piece's text is counted, to be
-    // gathered once every piece has its place.
-    void gather(const Op* op, const Op* const end, Assembly& out, size_t& pieces) {
+    // A token's work is done in the loop itself, since at -Og a call per op
+    // would cost more than the work: a call-site identifier becomes a name
+    // piece, a text piece's text is counted, to be gathered once every piece
+    // has its place.
+    void gather(const Op* const first, const Op* op, Assembly& out, size_t& pieces) {
         Op* const pending = pending_.get();
-        for (; op != end; ++op) {
+        while (op != first) {
+            --op;
             switch (op->kind) {
-            case VEXA_OP_OPEN:
-                open(*op);
-                break;
             case VEXA_OP_CLOSE:
-                close(*op, out, pieces);
+                open_.push_back({size_, 0, kCallSite, op->flag});
+                break;
+            case VEXA_OP_OPEN:
+                complete(*op, out, pieces);
                 break;
             case VEXA_OP_IDENT:
                 pending[size_] = *op;
@@ -114,27 +119,25 @@ public:
         }
     }
 
+    void finish_top(Assembly& out, size_t& pieces) {
+        if (open_.size() != 1) throw std::logic_error("output closes a group it did not open");
+        finish(out, pieces);
+    }
+
     size_t text_size() const { return text_size_; }
 
-    void open(const Op& op) {
-        ++open_.back().groups;
-        pending_[size_++] = group_piece();
-        open_.push_back({size_, 0, op.span, op.flag});
-    }
-
-    void close(const Op& op, Assembly& out, size_t& pieces) {
-        if (open_.size() < 2 || open_.back().delimiter != op.flag)
-            throw std::logic_error("output closes a group it did not open");
+private:
+    void complete(const Op& open, Assembly& out, size_t& pieces) {
+        if (open_.size() < 2 || open_.back().delimiter != open.flag)
+            throw std::logic_error("output leaves a group open");
+        open_.back().span = open.span;
         finish(out, pieces);
         open_.pop_back();
+        ++open_.back().groups;
+        pending_[size_++] = group_piece();
     }
 
-    void finish_top(Assembly& out, size_t& pieces) {
-        if (open_.size() != 1) throw std::logic_error("output leaves a group open");
-        finish(out, pieces);
-    }
-
-private:
+    // The group's pieces, gathered last to first, move out first to last.
     void finish(Assembly& out, size_t& pieces) {
         const Gathering& group = open_.back();
         vexa_group_step step{};
@@ -143,7 +146,8 @@ private:
         step.span = group.span;
         step.delimiter = group.delimiter;
         out.steps.push_back(step);
-        if (step.trees > 0) std::memcpy(out.pieces.get() + pieces, pending_.get() + group.first, step.trees * sizeof(Op));
+        Op* to = out.pieces.get() + pieces;
+        for (const Op *from = pending_.get() + size_, *stop = pending_.get() + group.first; from != stop;) *to++ = *--from;
         pieces += step.trees;
         size_ = group.first;
     }
@@ -174,7 +178,7 @@ void assemble(const std::vector<Op>& ops, Assembly& out) {
     out.pieces.reset(new Op[ops.size()]);  // at most a piece per op
     size_t pieces = 0;
     Gatherer gatherer(ops.size());
-    gatherer.gather(ops.data(), ops.data() + ops.size(), out, pieces);
+    gatherer.gather(ops.data(), ops.data() + ops.size(), out, pieces);  // last to first
     gatherer.finish_top(out, pieces);
     out.piece_count = pieces;
     gather_texts(out, gatherer.text_size());
