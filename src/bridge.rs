@@ -95,19 +95,18 @@ struct IdentifierRules {
 
 // The layouts of engine.h, which engine/src/abi/layout.cpp asserts on the
 // C++ side: a size or alignment that differs fails to compile here.
-const WORD: usize = size_of::<usize>();
 const _: [(); 12] = [(); size_of::<Token>()];
 const _: [(); 4] = [(); align_of::<Token>()];
-const _: [(); 16 + WORD] = [(); size_of::<Op>()];
+const _: [(); 16 + size_of::<usize>()] = [(); size_of::<Op>()];
 const _: [(); align_of::<*const u8>()] = [(); align_of::<Op>()];
 const _: [(); 16] = [(); size_of::<GroupStep>()];
 const _: [(); 4] = [(); align_of::<GroupStep>()];
-const _: [(); 8 * WORD] = [(); size_of::<Assembly>()];
-const _: [(); WORD] = [(); align_of::<Assembly>()];
-const _: [(); 14 * WORD] = [(); size_of::<ExpandResult>()];
-const _: [(); WORD] = [(); align_of::<ExpandResult>()];
-const _: [(); 2 * WORD] = [(); size_of::<IdentifierRules>()];
-const _: [(); WORD] = [(); align_of::<IdentifierRules>()];
+const _: [(); 8 * size_of::<usize>()] = [(); size_of::<Assembly>()];
+const _: [(); size_of::<usize>()] = [(); align_of::<Assembly>()];
+const _: [(); 14 * size_of::<usize>()] = [(); size_of::<ExpandResult>()];
+const _: [(); size_of::<usize>()] = [(); align_of::<ExpandResult>()];
+const _: [(); 2 * size_of::<usize>()] = [(); size_of::<IdentifierRules>()];
+const _: [(); size_of::<usize>()] = [(); align_of::<IdentifierRules>()];
 
 extern "C" {
     #[cfg(test)]
