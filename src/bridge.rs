@@ -101,11 +101,11 @@ const _: [(); 16 + size_of::<usize>()] = [(); size_of::<Op>()];
 const _: [(); align_of::<*const u8>()] = [(); align_of::<Op>()];
 const _: [(); 16] = [(); size_of::<GroupStep>()];
 const _: [(); 4] = [(); align_of::<GroupStep>()];
-const _: [(); 8 * size_of::<usize>()] = [(); size_of::<Assembly>()];
+const _: [(); size_of::<[usize; 8]>()] = [(); size_of::<Assembly>()];
 const _: [(); size_of::<usize>()] = [(); align_of::<Assembly>()];
-const _: [(); 14 * size_of::<usize>()] = [(); size_of::<ExpandResult>()];
+const _: [(); size_of::<[usize; 14]>()] = [(); size_of::<ExpandResult>()];
 const _: [(); size_of::<usize>()] = [(); align_of::<ExpandResult>()];
-const _: [(); 2 * size_of::<usize>()] = [(); size_of::<IdentifierRules>()];
+const _: [(); size_of::<[usize; 2]>()] = [(); size_of::<IdentifierRules>()];
 const _: [(); size_of::<usize>()] = [(); align_of::<IdentifierRules>()];
 
 extern "C" {
