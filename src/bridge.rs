@@ -420,9 +420,10 @@ fn engine_text<'a>(text: *const c_char, len: usize) -> Option<&'a str> {
 
 /// Makes the answer's token stream: each step's group from its pieces, in
 /// the engine's order, so that a group is made once its contents are (an
-/// explicit stack of made groups, which the group pieces pop; no recursion). The fixed-text groups of the
-/// whole answer cross in one `from_str` of the engine's ready text, and each
-/// group's contents in one `from_iter` of exactly its trees.
+/// explicit stack of made groups, which the group pieces pop; no
+/// recursion). The fixed-text groups of the whole answer cross in one
+/// `from_str` of the engine's ready text, and each group's contents in one
+/// `from_iter` of exactly its trees.
 fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
     let pieces = answer.pieces();
     let steps = answer.steps();
