@@ -9,7 +9,7 @@ namespace {
 
 // A group whose contents are still being gathered at the end of `pending`.
 struct Gathering {
-    size_t first;  // its first piece in `pending`
+    size_t end;  // where its pieces end in the buffer (they are gathered downwards)
     uint32_t groups;
     uint32_t span;
     uint8_t delimiter;
@@ -30,13 +30,14 @@ Op group_piece() {
 // table of entry + 1, hashed by the address alone.
 class NameTable {
 public:
-    // `bound` is at least twice the number of identifiers to come (they
-    // are a third of the ops at most), so the table stays half empty.
+    // `bound` is at least the number of identifiers to come, so that a
+    // free slot is always left (they are a third of the ops or fewer in
+    // what the derives write, so the table stays mostly free).
     explicit NameTable(size_t bound) {
         size_t size = 16;
         while (size < bound) size *= 2;
-        slots_.reset(new uint32_t[size]);
-        std::memset(slots_.get(), 0, size * sizeof(uint32_t));  // at -Og, `new T[n]()` fills one by one
+        slots_ = Uninitialized<uint32_t>(size);
+        std::memset(slots_.get(), 0, size * sizeof(uint32_t));
         mask_ = size - 1;
     }
 
@@ -55,7 +56,7 @@ public:
     }
 
 private:
-    std::unique_ptr<uint32_t[]> slots_;
+    Uninitialized<uint32_t> slots_;
     size_t mask_;
 };
 
@@ -80,80 +81,86 @@ void gather_texts(Assembly& out, size_t text_size) {
 // of every group inside it; and the groups inside one group complete last to
 // first, so that the caller's made groups form a stack that each group piece
 // pops in order.
+//
+// One buffer holds both: finished runs from its start up, pieces still
+// gathered from its end down, so that a run gathered last to first already
+// lies first to last. An op makes at most one piece (a close op none), so
+// the two never meet.
 class Gatherer {
 public:
-    explicit Gatherer(size_t ops) : pending_(new Op[ops]), names_(ops) {
-        open_.push_back({0, 0, kCallSite, VEXA_DELIM_NONE});
+    Gatherer(Op* buffer, size_t ops) : buffer_(buffer), top_(ops), names_(ops) {
+        open_.push_back({ops, 0, kCallSite, VEXA_DELIM_NONE});
     }
 
     // A token's work is done in the loop itself, since at -Og a call per op
     // would cost more than the work: a call-site identifier becomes a name
     // piece, a text piece's text is counted, to be gathered once every piece
     // has its place.
-    void gather(const Op* const first, const Op* op, Assembly& out, size_t& pieces) {
-        Op* const pending = pending_.get();
+    void gather(const Op* const first, const Op* op, Assembly& out) {
         while (op != first) {
             --op;
             switch (op->kind) {
             case VEXA_OP_CLOSE:
-                open_.push_back({size_, 0, kCallSite, op->flag});
+                open_.push_back({top_, 0, kCallSite, op->flag});
                 break;
             case VEXA_OP_OPEN:
-                complete(*op, out, pieces);
+                complete(*op, out);
                 break;
-            case VEXA_OP_IDENT:
-                pending[size_] = *op;
+            case VEXA_OP_IDENT: {
+                Op& piece = buffer_[--top_];
+                piece = *op;
                 if (op->span == kCallSite) {
-                    pending[size_].copy = names_.entry(*op, out.names);
-                    pending[size_].kind = VEXA_OP_NAME;
+                    piece.copy = names_.entry(*op, out.names);
+                    piece.kind = VEXA_OP_NAME;
                 }
-                ++size_;
                 break;
+            }
             case VEXA_OP_TEXT:
-                pending[size_++] = *op;
+                buffer_[--top_] = *op;
                 text_size_ += op->text_len + 1;
                 break;
             default:
-                pending[size_++] = *op;
+                buffer_[--top_] = *op;
             }
         }
     }
 
-    void finish_top(Assembly& out, size_t& pieces) {
+    // Returns the number of pieces.
+    size_t finish_top(Assembly& out) {
         if (open_.size() != 1) throw std::logic_error("output closes a group it did not open");
-        finish(out, pieces);
+        finish(out);
+        return finished_;
     }
 
     size_t text_size() const { return text_size_; }
 
 private:
-    void complete(const Op& open, Assembly& out, size_t& pieces) {
+    void complete(const Op& open, Assembly& out) {
         if (open_.size() < 2 || open_.back().delimiter != open.flag)
             throw std::logic_error("output leaves a group open");
         open_.back().span = open.span;
-        finish(out, pieces);
+        finish(out);
         open_.pop_back();
         ++open_.back().groups;
-        pending_[size_++] = group_piece();
+        buffer_[--top_] = group_piece();
     }
 
-    // The group's pieces, gathered last to first, move out first to last.
-    void finish(Assembly& out, size_t& pieces) {
+    void finish(Assembly& out) {
         const Gathering& group = open_.back();
         vexa_group_step step{};
-        step.trees = static_cast<uint32_t>(size_ - group.first);
+        step.trees = static_cast<uint32_t>(group.end - top_);
         step.groups = group.groups;
         step.span = group.span;
         step.delimiter = group.delimiter;
         out.steps.push_back(step);
-        Op* to = out.pieces.get() + pieces;
-        for (const Op *from = pending_.get() + size_, *stop = pending_.get() + group.first; from != stop;) *to++ = *--from;
-        pieces += step.trees;
-        size_ = group.first;
+        if (step.trees > 0) std::memmove(buffer_ + finished_, buffer_ + top_, step.trees * sizeof(Op));
+        finished_ += step.trees;
+        top_ = group.end;
     }
 
-    std::unique_ptr<Op[]> pending_;
-    size_t size_ = 0;
+    Op* const buffer_;
+    size_t finished_ = 0;
+    size_t top_;
     NameTable names_;
     size_t text_size_ = 0;
     std::vector<Gathering> open_;  // an explicit stack: no depth limit
@@ -175,12 +182,10 @@ vexa_assembly Assembly::view() const {
 }
 
 void assemble(const std::vector<Op>& ops, Assembly& out) {
-    out.pieces.reset(new Op[ops.size()]);  // at most a piece per op
-    size_t pieces = 0;
-    Gatherer gatherer(ops.size());
-    gatherer.gather(ops.data(), ops.data() + ops.size(), out, pieces);  // last to first
-    gatherer.finish_top(out, pieces);
-    out.piece_count = pieces;
+    out.pieces = Uninitialized<Op>(ops.size());  // at most a piece per op
+    Gatherer gatherer(out.pieces.get(), ops.size());
+    gatherer.gather(ops.data(), ops.data() + ops.size(), out);  // last to first
+    out.piece_count = gatherer.finish_top(out);
     gather_texts(out, gatherer.text_size());
 }
 

@@ -4,15 +4,41 @@
 // per-token work is a plain walk with no string building or regrowing.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "model/tokens.h"
 
 namespace vexa {
 
+// An array left uninitialised until written: at -Og a std::vector fills its
+// elements one by one first. (<memory> would cost every unit its parse.)
+template <typename T>
+class Uninitialized {
+public:
+    Uninitialized() = default;
+    explicit Uninitialized(size_t size) : data_(new T[size]) {}
+    Uninitialized(const Uninitialized&) = delete;
+    Uninitialized& operator=(const Uninitialized&) = delete;
+    Uninitialized(Uninitialized&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+    Uninitialized& operator=(Uninitialized&& other) noexcept {
+        if (this != &other) {
+            delete[] data_;
+            data_ = other.data_;
+            other.data_ = nullptr;
+        }
+        return *this;
+    }
+    ~Uninitialized() { delete[] data_; }
+
+    T* get() const { return data_; }
+    T& operator[](size_t i) const { return data_[i]; }
+
+private:
+    T* data_ = nullptr;
+};
+
 struct Assembly {
-    std::unique_ptr<Op[]> pieces;  // left uninitialised until written: no fill at -Og
+    Uninitialized<Op> pieces;
     size_t piece_count = 0;
     std::vector<vexa_group_step> steps;
     std::vector<char> text;  // the text pieces point into it
