@@ -1,9 +1,17 @@
 //! Carries one derive invocation across the C boundary: the item's token
-//! trees flattened into records, the engine's answer replayed into tokens.
+//! trees flattened into records, the engine's answer assembled into tokens.
 //! Both walks use explicit stacks, so deep nesting cannot overflow ours.
+//!
+//! Cargo compiles proc-macros at opt-level 0 in every dev build, so the code
+//! that runs once per token is kept to what an unoptimised build runs
+//! cheaply: plain indexed loops, no closures or iterator adaptors, vectors
+//! sized once from the counts the engine reports, and no string building
+//! (the engine hands over every text ready to use).
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::fmt::Write;
+use std::marker::PhantomData;
+use std::mem::{align_of, size_of};
 use std::os::raw::{c_char, c_int, c_void};
 use std::str::FromStr;
 
@@ -16,13 +24,13 @@ const TOKEN_GROUP_CLOSE: u8 = 4;
 const OP_IDENT: u8 = 0;
 const OP_PUNCT: u8 = 1;
 const OP_LITERAL: u8 = 2;
-const OP_OPEN: u8 = 3;
-const OP_CLOSE: u8 = 4;
 const OP_COPY: u8 = 5;
 const OP_TEXT: u8 = 6;
+const OP_GROUP: u8 = 7;
+const OP_NAME: u8 = 8;
 
 const FLAG_RAW: u8 = 1;
-const FLAG_JOINT: u8 = 1;
+const FLAG_JOINT: u8 = 2;
 const CALL_SITE: u32 = u32::MAX;
 
 const EXPANDED: c_int = 0;
@@ -48,6 +56,27 @@ struct Op {
 }
 
 #[repr(C)]
+struct GroupStep {
+    trees: u32,
+    groups: u32,
+    span: u32,
+    delimiter: u8,
+    reserved: [u8; 3],
+}
+
+#[repr(C)]
+struct Assembly {
+    pieces: *const Op,
+    piece_count: usize,
+    steps: *const GroupStep,
+    step_count: usize,
+    text: *const u8,
+    text_len: usize,
+    names: *const Op,
+    name_count: usize,
+}
+
+#[repr(C)]
 struct ExpandResult {
     status: c_int,
     ops: *const Op,
@@ -55,6 +84,7 @@ struct ExpandResult {
     message: *const u8,
     message_len: usize,
     owner: *mut c_void,
+    assembly: Assembly,
 }
 
 #[repr(C)]
@@ -62,6 +92,21 @@ struct IdentifierRules {
     is_identifier: extern "C" fn(*const c_char, usize) -> c_int,
     debug_form: extern "C" fn(*const c_char, usize, *mut c_char, usize) -> usize,
 }
+
+// The layouts of engine.h, which engine/src/abi/layout.cpp asserts on the
+// C++ side: a size or alignment that differs fails to compile here.
+const _: [(); 12] = [(); size_of::<Token>()];
+const _: [(); 4] = [(); align_of::<Token>()];
+const _: [(); 16 + size_of::<usize>()] = [(); size_of::<Op>()];
+const _: [(); align_of::<*const u8>()] = [(); align_of::<Op>()];
+const _: [(); 16] = [(); size_of::<GroupStep>()];
+const _: [(); 4] = [(); align_of::<GroupStep>()];
+const _: [(); size_of::<[usize; 8]>()] = [(); size_of::<Assembly>()];
+const _: [(); size_of::<usize>()] = [(); align_of::<Assembly>()];
+const _: [(); size_of::<[usize; 14]>()] = [(); size_of::<ExpandResult>()];
+const _: [(); size_of::<usize>()] = [(); align_of::<ExpandResult>()];
+const _: [(); size_of::<[usize; 2]>()] = [(); size_of::<IdentifierRules>()];
+const _: [(); size_of::<usize>()] = [(); align_of::<IdentifierRules>()];
 
 extern "C" {
     #[cfg(test)]
@@ -88,7 +133,7 @@ pub fn expand(derive: usize, input: TokenStream) -> TokenStream {
     let answer = Answer::new(derive, &flat);
     match answer.result.status {
         EXPANDED => {
-            let output = replay(answer.ops(), &flat);
+            let output = assemble(&answer, &flat);
             drop(answer);
             output
         }
@@ -170,33 +215,40 @@ impl Flattened {
 
     /// Records the token whose text is the arena from `text_start` on.
     fn push(&mut self, kind: u8, flag: u8, text_start: usize, original: Original) {
-        let offset = u32::try_from(text_start).expect("vexa_derive: the item is larger than 4 GiB");
-        let end = u32::try_from(self.arena.len()).expect("vexa_derive: the item is larger than 4 GiB");
+        let end = self.arena.len();
+        if end > u32::MAX as usize {
+            panic!("vexa_derive: the item is larger than 4 GiB");
+        }
         self.tokens.push(Token {
             kind,
             flag,
             reserved: 0,
-            text_offset: offset,
-            text_len: end - offset,
+            text_offset: text_start as u32,
+            text_len: (end - text_start) as u32,
         });
         self.trees.push(original);
     }
 
-    fn span(&self, index: u32, call_site: Span) -> Span {
-        if index == CALL_SITE {
-            return call_site;
+    /// The span of input record `index` (an output span other than the call site's).
+    fn span_of(&self, index: u32) -> Span {
+        let trees: &[Original] = &self.trees;
+        if index as usize >= trees.len() {
+            undecodable("a span outside the item");
         }
-        match self.trees.get(index as usize) {
-            Some(Original::Tree(tree)) => tree.span(),
-            Some(Original::Close(span)) => *span,
-            None => undecodable("a span outside the item"),
+        match &trees[index as usize] {
+            Original::Tree(tree) => tree.span(),
+            Original::Close(span) => *span,
         }
     }
 
     fn copy(&self, index: u32) -> TokenTree {
-        match self.trees.get(index as usize) {
-            Some(Original::Tree(tree)) => tree.clone(),
-            _ => undecodable("a copy of no token tree"),
+        let trees: &[Original] = &self.trees;
+        if index as usize >= trees.len() {
+            undecodable("a copy of no token tree");
+        }
+        match &trees[index as usize] {
+            Original::Tree(tree) => tree.clone(),
+            Original::Close(_) => undecodable("a copy of no token tree"),
         }
     }
 }
@@ -220,13 +272,17 @@ fn delimiter_of(code: u8) -> Delimiter {
     }
 }
 
-/// The engine's answer, released on every path.
-struct Answer {
+/// The engine's answer, released on every path. Its texts may point into
+/// the flattened input's arena (engine.h says so of `vexa_expand`), so it
+/// borrows the input: the arena cannot be dropped or changed while the
+/// answer is read.
+struct Answer<'input> {
     result: ExpandResult,
+    input: PhantomData<&'input Flattened>,
 }
 
-impl Answer {
-    fn new(derive: usize, flat: &Flattened) -> Answer {
+impl<'input> Answer<'input> {
+    fn new(derive: usize, flat: &'input Flattened) -> Answer<'input> {
         let mut answer = Answer {
             result: ExpandResult {
                 status: 0,
@@ -235,10 +291,22 @@ impl Answer {
                 message: std::ptr::null(),
                 message_len: 0,
                 owner: std::ptr::null_mut(),
+                assembly: Assembly {
+                    pieces: std::ptr::null(),
+                    piece_count: 0,
+                    steps: std::ptr::null(),
+                    step_count: 0,
+                    text: std::ptr::null(),
+                    text_len: 0,
+                    names: std::ptr::null(),
+                    name_count: 0,
+                },
             },
+            input: PhantomData,
         };
-        // SAFETY: the records and the arena outlive the call; the engine
-        // fills `result` and never keeps the pointers.
+        // SAFETY: the records and the arena are alive for the call and, as
+        // `'input` makes sure, for as long as the answer that may point
+        // into the arena; the engine fills `result` and keeps no pointer.
         unsafe {
             vexa_expand_text(
                 derive,
@@ -253,35 +321,59 @@ impl Answer {
         answer
     }
 
-    fn ops(&self) -> &[Op] {
-        if self.result.op_count == 0 {
-            return &[];
-        }
-        if self.result.ops.is_null() {
-            undecodable("operations at a null pointer");
-        }
-        // SAFETY: the engine owns `op_count` ops at `ops` until release.
-        unsafe { std::slice::from_raw_parts(self.result.ops, self.result.op_count) }
+    fn pieces(&self) -> &[Op] {
+        let assembly = &self.result.assembly;
+        // SAFETY: the engine owns `piece_count` pieces at `pieces` until release.
+        unsafe { engine_slice(assembly.pieces, assembly.piece_count) }
+    }
+
+    fn steps(&self) -> &[GroupStep] {
+        let assembly = &self.result.assembly;
+        // SAFETY: the engine owns `step_count` steps at `steps` until release.
+        unsafe { engine_slice(assembly.steps, assembly.step_count) }
+    }
+
+    fn names(&self) -> &[Op] {
+        let assembly = &self.result.assembly;
+        // SAFETY: the engine owns `name_count` ops at `names` until release.
+        unsafe { engine_slice(assembly.names, assembly.name_count) }
+    }
+
+    /// The texts of all text pieces, one `from_str` away from their groups.
+    fn text(&self) -> &str {
+        let assembly = &self.result.assembly;
+        // SAFETY: the engine owns `text_len` bytes at `text` until release,
+        // and they are UTF-8 (engine.h).
+        unsafe { std::str::from_utf8_unchecked(engine_slice(assembly.text, assembly.text_len)) }
     }
 
     fn message(&self) -> String {
-        if self.result.message_len == 0 {
+        // SAFETY: the engine owns `message_len` bytes at `message` until release.
+        let bytes = unsafe { engine_slice(self.result.message, self.result.message_len) };
+        if bytes.is_empty() {
             return String::from("vexa_derive failed without a message");
         }
-        if self.result.message.is_null() {
-            undecodable("a message at a null pointer");
-        }
-        // SAFETY: the engine owns `message_len` bytes at `message` until release.
-        let bytes = unsafe { std::slice::from_raw_parts(self.result.message, self.result.message_len) };
         String::from_utf8_lossy(bytes).into_owned()
     }
 }
 
-impl Drop for Answer {
+impl Drop for Answer<'_> {
     fn drop(&mut self) {
         // SAFETY: `result` was filled by vexa_expand_text and is released once.
         unsafe { vexa_release(&mut self.result) };
     }
+}
+
+/// `len` items at `data`, which the caller vouches for as alive and
+/// readable for the borrow; a null pointer is refused unless `len` is zero.
+unsafe fn engine_slice<'a, T>(data: *const T, len: usize) -> &'a [T] {
+    if len == 0 {
+        return &[];
+    }
+    if data.is_null() {
+        undecodable("data at a null pointer");
+    }
+    std::slice::from_raw_parts(data, len)
 }
 
 /// What an identifier is, as the compiler running this derive says: the
@@ -326,89 +418,193 @@ fn engine_text<'a>(text: *const c_char, len: usize) -> Option<&'a str> {
     std::str::from_utf8(bytes).ok()
 }
 
-fn op_text(op: &Op) -> &str {
-    if op.text_len == 0 {
-        return "";
+/// Makes the answer's token stream: each step's group from its pieces, in
+/// the engine's order, so that a group is made once its contents are (an
+/// explicit stack of made groups, which the group pieces pop; no
+/// recursion). The fixed-text groups of the whole answer cross in one
+/// `from_str` of the engine's ready text, and each group's contents in one
+/// `from_iter` of exactly its trees.
+fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
+    let pieces = answer.pieces();
+    let steps = answer.steps();
+    let mut texts = TextGroups::new(answer.text());
+    let call_site = Span::call_site();
+    let names = make_names(answer.names(), call_site);
+    let mut made: Vec<TokenTree> = Vec::with_capacity(steps.len());
+    let mut first = 0;
+    let mut s = 0;
+    while s < steps.len() {
+        let step = &steps[s];
+        let end = first + step.trees as usize;
+        let taken = step.groups as usize;
+        if end > pieces.len() || taken > made.len() {
+            undecodable("a step past its pieces or groups");
+        }
+        let left = made.len() - taken;
+        let stream = TokenStream::from_iter(Contents {
+            pieces: &pieces[first..end],
+            made: &mut made,
+            texts: &mut texts,
+            names: &names,
+            flat,
+            call_site,
+        });
+        if made.len() != left {
+            undecodable("a step that takes other groups than it says");
+        }
+        first = end;
+        s += 1;
+        if s == steps.len() {
+            if first != pieces.len() || !made.is_empty() {
+                undecodable("pieces or groups that no step takes");
+            }
+            texts.finish();
+            return stream;
+        }
+        let mut group = Group::new(delimiter_of(step.delimiter), stream);
+        group.set_span(span(step.span, call_site, flat));
+        made.push(TokenTree::Group(group));
     }
-    if op.text.is_null() {
-        undecodable("text at a null pointer");
-    }
-    // SAFETY: an op's text lives in the engine's answer or in the input
-    // arena, both alive while the answer is replayed.
-    let bytes = unsafe { std::slice::from_raw_parts(op.text, op.text_len as usize) };
-    std::str::from_utf8(bytes).unwrap_or_else(|_| undecodable("text that is not UTF-8"))
+    undecodable("an answer without its top level")
 }
 
-/// Rebuilds the token stream that the ops describe. Each bridge call is
-/// costly next to the work it does, so created tokens are made on this side
-/// and each group's contents cross in one call, and the groups of call-site
-/// tokens that the engine hands over as text cross all together in one
-/// `TokenStream::from_str`.
-fn replay(ops: &[Op], flat: &Flattened) -> TokenStream {
-    let call_site = Span::call_site();
-    let mut texts = TextGroups::new(ops);
-    let mut open: Vec<(Vec<TokenTree>, Delimiter, Span)> = Vec::new();
-    let mut current: Vec<TokenTree> = Vec::with_capacity(ops.len());
-    for op in ops {
-        let tree = match op.kind {
+/// The answer's call-site identifiers, each made once: its name pieces
+/// clone them, which costs a fraction of checking and interning the text.
+fn make_names(ops: &[Op], call_site: Span) -> Vec<Ident> {
+    let mut names = Vec::with_capacity(ops.len());
+    let mut i = 0;
+    while i < ops.len() {
+        let text = piece_text(&ops[i]);
+        names.push(if ops[i].flag & FLAG_RAW != 0 { Ident::new_raw(text, call_site) } else { Ident::new(text, call_site) });
+        i += 1;
+    }
+    names
+}
+
+/// The output span `index`: the call site's or that of an input record.
+fn span(index: u32, call_site: Span, flat: &Flattened) -> Span {
+    if index == CALL_SITE {
+        call_site
+    } else {
+        flat.span_of(index)
+    }
+}
+
+/// The token trees of one step, made as `from_iter` takes them.
+struct Contents<'a> {
+    pieces: &'a [Op],
+    made: &'a mut Vec<TokenTree>,
+    texts: &'a mut TextGroups,
+    names: &'a [Ident],
+    flat: &'a Flattened,
+    call_site: Span,
+}
+
+impl Iterator for Contents<'_> {
+    type Item = TokenTree;
+
+    fn next(&mut self) -> Option<TokenTree> {
+        let pieces = self.pieces;
+        if pieces.is_empty() {
+            return None;
+        }
+        self.pieces = &pieces[1..];
+        Some(self.tree(&pieces[0]))
+    }
+
+    fn size_hint(&self) -> (usize, Option<usize>) {
+        (self.pieces.len(), Some(self.pieces.len()))
+    }
+
+    /// What `from_iter` calls: one plain loop over the pieces. The two
+    /// kinds that make up most of them, call-site punctuation and names,
+    /// are made right here; `tree` makes the rest.
+    fn for_each<F: FnMut(TokenTree)>(mut self, mut take: F) {
+        let pieces = self.pieces;
+        let names = self.names;
+        let mut i = 0;
+        while i < pieces.len() {
+            let piece = &pieces[i];
+            i += 1;
+            if piece.kind == OP_PUNCT && piece.span == CALL_SITE && piece.text_len == 1 && piece.text as usize != 0 {
+                let spacing = if piece.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
+                // SAFETY: the piece's one byte of text is alive while the answer is.
+                let ch = unsafe { *piece.text } as char;
+                take(TokenTree::Punct(Punct::new(ch, spacing)));
+            } else if piece.kind == OP_NAME && (piece.copy as usize) < names.len() {
+                take(TokenTree::Ident(names[piece.copy as usize].clone()));
+            } else {
+                take(self.tree(piece));
+            }
+        }
+    }
+}
+
+impl Contents<'_> {
+    fn tree(&mut self, piece: &Op) -> TokenTree {
+        match piece.kind {
+            OP_NAME => {
+                let entry = piece.copy as usize;
+                if entry >= self.names.len() {
+                    undecodable("a name outside the answer's names");
+                }
+                TokenTree::Ident(self.names[entry].clone())
+            }
             OP_IDENT => {
-                let text = op_text(op);
-                let span = flat.span(op.span, call_site);
-                TokenTree::Ident(if op.flag & FLAG_RAW != 0 { Ident::new_raw(text, span) } else { Ident::new(text, span) })
+                let text = piece_text(piece);
+                let span = if piece.span == CALL_SITE { self.call_site } else { self.flat.span_of(piece.span) };
+                TokenTree::Ident(if piece.flag & FLAG_RAW != 0 { Ident::new_raw(text, span) } else { Ident::new(text, span) })
             }
             OP_PUNCT => {
-                let spacing = if op.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
-                let mut punct = Punct::new(punct_char(op), spacing);
-                punct.set_span(flat.span(op.span, call_site));
+                let spacing = if piece.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
+                let mut punct = Punct::new(punct_char(piece), spacing);
+                if piece.span != CALL_SITE {
+                    punct.set_span(self.flat.span_of(piece.span));
+                }
                 TokenTree::Punct(punct)
             }
             OP_LITERAL => {
-                let mut literal = literal(op_text(op));
-                literal.set_span(flat.span(op.span, call_site));
+                let mut literal = literal(piece_text(piece));
+                literal.set_span(span(piece.span, self.call_site, self.flat));
                 TokenTree::Literal(literal)
             }
-            OP_OPEN => {
-                let outer = std::mem::take(&mut current);
-                open.push((outer, delimiter_of(op.flag), flat.span(op.span, call_site)));
-                continue;
-            }
-            OP_CLOSE => {
-                let (outer, delimiter, group_span) = match open.pop() {
-                    Some(open_group) => open_group,
-                    None => undecodable("a group closed that was never opened"),
-                };
-                if delimiter_of(op.flag) != delimiter {
-                    undecodable("a group closed with another delimiter");
-                }
-                let inner = std::mem::replace(&mut current, outer);
-                let mut group = Group::new(delimiter, TokenStream::from_iter(inner));
-                group.set_span(group_span);
-                TokenTree::Group(group)
-            }
-            OP_COPY => flat.copy(op.copy),
-            OP_TEXT => texts.next_group(),
-            _ => undecodable("an unknown operation"),
-        };
-        current.push(tree);
+            OP_COPY => self.flat.copy(piece.copy),
+            OP_TEXT => self.texts.next_group(),
+            OP_GROUP => match self.made.pop() {
+                Some(group) => group,
+                None => undecodable("a group piece with no group made for it"),
+            },
+            _ => undecodable("an unknown piece"),
+        }
     }
-    if !open.is_empty() {
-        undecodable("a group that is never closed");
-    }
-    texts.finish();
-    TokenStream::from_iter(current)
 }
 
-/// The character of a punctuation op, read without making a string of it.
-fn punct_char(op: &Op) -> char {
-    if op.text_len != 1 || op.text.is_null() {
-        undecodable("punctuation that is not one ASCII character");
+/// A piece's text. The engine's texts are UTF-8 (its input's texts are
+/// checked once, on its side, and it writes nothing else), so they are not
+/// checked again here; nor is the text of every piece made through calls
+/// that an unoptimised build runs in full.
+fn piece_text(piece: &Op) -> &str {
+    if piece.text_len == 0 {
+        return "";
     }
-    // SAFETY: the op's one byte of text is alive while the answer is replayed.
-    let byte = unsafe { *op.text };
-    if !byte.is_ascii() {
-        undecodable("punctuation that is not one ASCII character");
+    if piece.text as usize == 0 {
+        undecodable("text at a null pointer");
     }
-    byte as char
+    let bytes = std::ptr::slice_from_raw_parts(piece.text, piece.text_len as usize);
+    // SAFETY: a piece's `text_len` bytes at `text` live in the engine's
+    // answer or in the input arena, both alive while the answer is (`Answer`
+    // borrows the input), and they are UTF-8 (engine.h).
+    unsafe { &*(bytes as *const str) }
+}
+
+/// The character of a punctuation piece, read without making a string of
+/// it (`Punct::new` refuses any byte that is not punctuation).
+fn punct_char(piece: &Op) -> char {
+    if piece.text_len != 1 || piece.text as usize == 0 {
+        undecodable("punctuation that is not one character");
+    }
+    // SAFETY: the piece's one byte of text is alive while the answer is.
+    unsafe { *piece.text as char }
 }
 
 /// A literal from its source text. An unsuffixed decimal integer, the only
@@ -416,34 +612,38 @@ fn punct_char(op: &Op) -> char {
 /// is lexed by the compiler.
 fn literal(text: &str) -> Literal {
     let bytes = text.as_bytes();
-    let plain_integer = !bytes.is_empty() && bytes.iter().all(u8::is_ascii_digit) && (bytes.len() == 1 || bytes[0] != b'0');
+    let mut plain_integer = !bytes.is_empty() && (bytes.len() == 1 || bytes[0] != b'0');
+    let mut i = 0;
+    while plain_integer && i < bytes.len() {
+        plain_integer = bytes[i].is_ascii_digit();
+        i += 1;
+    }
     if plain_integer {
         if let Ok(value) = u128::from_str(text) {
             return Literal::u128_unsuffixed(value);
         }
     }
-    Literal::from_str(text).unwrap_or_else(|_| undecodable("a literal that does not lex"))
+    match Literal::from_str(text) {
+        Ok(literal) => literal,
+        Err(_) => undecodable("a literal that does not lex"),
+    }
 }
 
-/// The groups of the answer's text ops, lexed by one `from_str` of all their
-/// texts and handed out in order.
+/// The groups of the answer's text pieces, lexed by one `from_str` of the
+/// engine's ready text and handed out in order.
 struct TextGroups {
     groups: proc_macro::token_stream::IntoIter,
 }
 
 impl TextGroups {
-    fn new(ops: &[Op]) -> TextGroups {
-        let mut source = String::new();
-        for op in ops {
-            if op.kind == OP_TEXT {
-                source.push_str(op_text(op));
-                source.push(' ');
-            }
-        }
-        let stream = if source.is_empty() {
+    fn new(text: &str) -> TextGroups {
+        let stream = if text.is_empty() {
             TokenStream::new()
         } else {
-            TokenStream::from_str(&source).unwrap_or_else(|_| undecodable("text that does not lex"))
+            match TokenStream::from_str(text) {
+                Ok(stream) => stream,
+                Err(_) => undecodable("text that does not lex"),
+            }
         };
         TextGroups { groups: stream.into_iter() }
     }

@@ -32,10 +32,12 @@ enum vexa_delimiter {
     VEXA_DELIM_NONE = 3
 };
 
-/* Flag bits: an identifier written r#text carries VEXA_FLAG_RAW (its text is
- * without the r#); a punctuation followed by one of the same operator carries
- * VEXA_FLAG_JOINT. Group records hold their vexa_delimiter in `flag`. */
-enum { VEXA_FLAG_RAW = 1, VEXA_FLAG_JOINT = 1 };
+/* The `flag` byte of a record: an identifier written r#text carries
+ * VEXA_FLAG_RAW (its text is without the r#); a punctuation followed by one
+ * of the same operator carries VEXA_FLAG_JOINT; a literal carries none. The
+ * two bits are distinct, so a record's flag never reads as the other kind's.
+ * Group open and close records hold their vexa_delimiter in `flag` instead. */
+enum { VEXA_FLAG_RAW = 1, VEXA_FLAG_JOINT = 2 };
 
 typedef struct vexa_token {
     uint8_t kind;         /* vexa_token_kind */
@@ -52,7 +54,9 @@ enum vexa_op_kind {
     VEXA_OP_OPEN = 3,    /* flag delimiter, span of the whole group */
     VEXA_OP_CLOSE = 4,   /* flag delimiter; ends the innermost open group */
     VEXA_OP_COPY = 5,    /* the input token tree at index `copy` */
-    VEXA_OP_TEXT = 6     /* vexa_expand_text only: text, one call-site group as source */
+    VEXA_OP_TEXT = 6,    /* vexa_expand_text only: text, one call-site group as source */
+    VEXA_OP_GROUP = 7,   /* an assembly piece only: the next group its step takes */
+    VEXA_OP_NAME = 8     /* an assembly piece only: the identifier `names[copy]` */
 };
 
 /* A span is the call-site span or the span of input token `span`. */
@@ -74,6 +78,46 @@ enum vexa_status {
     VEXA_INTERNAL_ERROR = 2 /* message says what went wrong inside the engine */
 };
 
+/* The answer arranged for a caller that makes each group once everything
+ * inside it is made (the Rust shim), so that it keeps no token of its own
+ * until a group is complete and sizes nothing by guessing.
+ *
+ * `steps` are the groups innermost first, each after every group inside it,
+ * and last the top level of the output; the groups directly inside one
+ * group come last to first. Step k is made of the next `trees` pieces (the
+ * pieces of the steps before it come first): identifier, punctuation,
+ * literal, copy and text pieces read as the ops of those kinds, and a
+ * VEXA_OP_GROUP piece stands for a group made by an earlier step. So made
+ * groups form a stack: each group piece, in order, takes the most recently
+ * made group not yet taken, `groups` of them per step, and every group is
+ * taken exactly once.
+ *
+ * `text` holds the texts of all text pieces in piece order, each followed by
+ * one space, so that one TokenStream::from_str of it reads back their groups
+ * in the order the pieces take them; each text piece points at its own part.
+ *
+ * `names` are the distinct identifiers with the call-site span of the answer,
+ * each once, as identifier ops; a VEXA_OP_NAME piece is the identifier
+ * `names[copy]`, so that the caller makes each name once and clones it. */
+typedef struct vexa_group_step {
+    uint32_t trees;  /* token trees directly inside: its pieces */
+    uint32_t groups; /* of them, VEXA_OP_GROUP pieces */
+    uint32_t span;   /* of the delimiters (VEXA_CALL_SITE for the top level) */
+    uint8_t delimiter; /* vexa_delimiter (VEXA_DELIM_NONE for the top level) */
+    uint8_t reserved[3]; /* zero */
+} vexa_group_step;
+
+typedef struct vexa_assembly {
+    const vexa_op *pieces;
+    size_t piece_count;
+    const vexa_group_step *steps;
+    size_t step_count; /* at least one when expanded: the top level */
+    const char *text;  /* UTF-8, not NUL-terminated */
+    size_t text_len;
+    const vexa_op *names;
+    size_t name_count;
+} vexa_assembly;
+
 typedef struct vexa_result {
     int status;
     const vexa_op *ops;
@@ -81,6 +125,7 @@ typedef struct vexa_result {
     const char *message; /* UTF-8, not NUL-terminated */
     size_t message_len;
     void *owner; /* engine-private; freed by vexa_release */
+    vexa_assembly assembly; /* vexa_expand_text's expanded answer; else empty */
 } vexa_result;
 
 /* The derives, in registry order. */
@@ -88,8 +133,9 @@ size_t vexa_derive_count(void);
 const char *vexa_derive_name(size_t derive);
 
 /* Runs derive number `derive` (registry order) on one item. Always fills
- * `result`; the caller hands it to vexa_release once it has read it. Texts of
- * the output may point into `arena`, which must outlive that reading. */
+ * `result`; the caller hands it to vexa_release once it has read it. The
+ * texts of ops and pieces may point into `arena` as well as into the answer:
+ * the arena must stay alive and unchanged until then. */
 void vexa_expand(size_t derive, const vexa_token *tokens, size_t token_count,
                  const char *arena, size_t arena_len, vexa_result *result);
 
@@ -115,7 +161,8 @@ typedef struct vexa_identifier_rules {
  * back as that one group. Tokens are separated by one space and a joint
  * punctuation touches the next token, so the text keeps Joint and Alone
  * spacing. The texts of all TEXT ops of one result, joined by spaces, read
- * back as their groups in order.
+ * back as their groups in order. The answer also comes arranged as an
+ * assembly (see vexa_assembly), which is what the shim reads.
  * `rules`, when not null, decide what an identifier is (both functions set);
  * without them, as in vexa_expand, the engine's own tables (Unicode 17.0) do. */
 void vexa_expand_text(size_t derive, const vexa_token *tokens, size_t token_count,

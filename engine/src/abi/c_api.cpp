@@ -8,11 +8,19 @@
 
 #include "derives/registry.h"
 #include "derives/run_derive.h"
+#include "model/assembly.h"
 
 using vexa::kDeriveCount;
 using vexa::kRegistry;
 
 namespace {
+
+// What `owner` holds: the derive's outcome and, for vexa_expand_text, the
+// same output arranged for the shim.
+struct Answer {
+    vexa::Outcome outcome;
+    vexa::Assembly assembly;
+};
 
 const char kUnknownDerive[] = "vexa_derive was asked for a derive it does not have";
 
@@ -64,7 +72,7 @@ std::string_view out_of_memory_message(size_t derive) {
 
 // A failure with a message that lives elsewhere; `owner`, if any, is still
 // released with the result.
-void fail_with(vexa_result* result, vexa::Outcome* owner, std::string_view message) noexcept {
+void fail_with(vexa_result* result, Answer* owner, std::string_view message) noexcept {
     *result = vexa_result{};
     result->status = VEXA_INTERNAL_ERROR;
     result->message = message.data();
@@ -72,30 +80,36 @@ void fail_with(vexa_result* result, vexa::Outcome* owner, std::string_view messa
     result->owner = owner;
 }
 
-void fail_out_of_memory(vexa_result* result, vexa::Outcome* outcome, size_t derive) noexcept {
-    if (outcome) outcome->output = vexa::OpBuffer();  // give back what can be given back now
-    fail_with(result, outcome, out_of_memory_message(derive));
+void fail_out_of_memory(vexa_result* result, Answer* answer, size_t derive) noexcept {
+    if (answer) {  // give back what can be given back now
+        answer->outcome.output = vexa::OpBuffer();
+        answer->assembly = vexa::Assembly();
+    }
+    fail_with(result, answer, out_of_memory_message(derive));
 }
 
-void fail_internally(vexa_result* result, vexa::Outcome* outcome, size_t derive,
-                     const char* what) noexcept {
-    if (!outcome) return fail_out_of_memory(result, outcome, derive);
+void fail_internally(vexa_result* result, Answer* answer, size_t derive, const char* what) noexcept {
+    if (!answer) return fail_out_of_memory(result, answer, derive);
     try {
-        outcome->status = VEXA_INTERNAL_ERROR;
-        outcome->output = vexa::OpBuffer();
-        outcome->message = std::string("internal error in the `") + kRegistry[derive].derive_name +
-                           "` derive of vexa_derive: " + what;
-        fail_with(result, outcome, outcome->message);
+        vexa::Outcome& outcome = answer->outcome;
+        outcome.status = VEXA_INTERNAL_ERROR;
+        outcome.output = vexa::OpBuffer();
+        answer->assembly = vexa::Assembly();
+        outcome.message = std::string("internal error in the `") + kRegistry[derive].derive_name +
+                          "` derive of vexa_derive: " + what;
+        fail_with(result, answer, outcome.message);
     } catch (...) {
-        fail_out_of_memory(result, outcome, derive);
+        fail_out_of_memory(result, answer, derive);
     }
 }
 
-void publish(vexa_result* result, const vexa::Outcome& outcome) noexcept {
+void publish(vexa_result* result, const Answer& answer, vexa::GroupOutput groups) noexcept {
+    const vexa::Outcome& outcome = answer.outcome;
     result->status = outcome.status;
     if (outcome.status == VEXA_EXPANDED) {
         result->ops = outcome.output.ops().data();
         result->op_count = outcome.output.ops().size();
+        if (groups == vexa::GroupOutput::Text) result->assembly = answer.assembly.view();
     } else {
         result->message = outcome.message.data();
         result->message_len = outcome.message.size();
@@ -109,19 +123,22 @@ void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count,
                     vexa::GroupOutput groups) noexcept {
     *result = vexa_result{};
     if (derive >= kDeriveCount) return fail_with(result, nullptr, kUnknownDerive);
-    vexa::Outcome* outcome = nullptr;
+    Answer* answer = nullptr;
     try {
-        outcome = new vexa::Outcome;
-        result->owner = outcome;
+        answer = new Answer;
+        result->owner = answer;
+        vexa::Outcome& outcome = answer->outcome;
         vexa::Input input(tokens, token_count, arena, arena_len);
-        vexa::run_derive(derive, input, groups, rules, *outcome);
-        publish(result, *outcome);
+        vexa::run_derive(derive, input, groups, rules, outcome);
+        if (groups == vexa::GroupOutput::Text && outcome.status == VEXA_EXPANDED)
+            vexa::assemble(outcome.output.ops(), answer->assembly);
+        publish(result, *answer, groups);
     } catch (const std::bad_alloc&) {
-        fail_out_of_memory(result, outcome, derive);
+        fail_out_of_memory(result, answer, derive);
     } catch (const std::exception& e) {
-        fail_internally(result, outcome, derive, e.what());
+        fail_internally(result, answer, derive, e.what());
     } catch (...) {
-        fail_internally(result, outcome, derive, "unknown failure");
+        fail_internally(result, answer, derive, "unknown failure");
     }
 }
 
@@ -147,6 +164,6 @@ extern "C" void vexa_expand_text(size_t derive, const vexa_token* tokens, size_t
 
 extern "C" void vexa_release(vexa_result* result) {
     if (!result) return;
-    delete static_cast<vexa::Outcome*>(result->owner);
+    delete static_cast<Answer*>(result->owner);
     *result = vexa_result{};
 }

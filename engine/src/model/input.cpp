@@ -10,14 +10,28 @@ namespace {
     throw MalformedInput("input record " + std::to_string(index) + ": " + what);
 }
 
+// The flag bits a record of this kind may carry; any other means the two
+// sides disagree about the record layout.
+uint8_t flags_of(uint8_t kind) {
+    switch (kind) {
+    case VEXA_TOKEN_IDENT: return VEXA_FLAG_RAW;
+    case VEXA_TOKEN_PUNCT: return VEXA_FLAG_JOINT;
+    default: return 0;
+    }
+}
+
+bool is_all_ascii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 void check_text(const vexa_token& t, size_t index, const char* arena, size_t arena_len) {
-    // Only one flag bit exists for a token; anything more means the two sides
-    // disagree about the record layout.
-    if (t.flag > 1) reject(index, "unknown flag");
+    if (t.flag & ~flags_of(t.kind)) reject(index, "unknown flag");
     if (t.text_offset > arena_len || t.text_len > arena_len - t.text_offset)
         reject(index, "text lies outside the arena");
     std::string_view text(arena + t.text_offset, t.text_len);
-    if (!is_valid_utf8(text)) reject(index, "text is not valid UTF-8");
+    if (!is_all_ascii(text) && !is_valid_utf8(text)) reject(index, "text is not valid UTF-8");
     switch (static_cast<TokenKind>(t.kind)) {
     case TokenKind::Ident:
         if (text.empty()) reject(index, "empty identifier");

@@ -48,9 +48,13 @@ public:
     std::string_view text(TokenIndex i) const {
         return {arena_ + tokens_[i.value()].text_offset, tokens_[i.value()].text_len};
     }
-    bool is_raw(TokenIndex i) const { return tokens_[i.value()].flag & VEXA_FLAG_RAW; }
-    bool is_joint(TokenIndex i) const { return tokens_[i.value()].flag & VEXA_FLAG_JOINT; }
-    Delimiter delimiter(TokenIndex i) const { return static_cast<Delimiter>(tokens_[i.value()].flag); }
+    // Each reading of the flag byte checks the kind that gives it that meaning.
+    bool is_raw(TokenIndex i) const { return kind(i) == TokenKind::Ident && (tokens_[i.value()].flag & VEXA_FLAG_RAW); }
+    bool is_joint(TokenIndex i) const { return kind(i) == TokenKind::Punct && (tokens_[i.value()].flag & VEXA_FLAG_JOINT); }
+    // The delimiter of a group's open or close record; Delimiter::None for any other.
+    Delimiter delimiter(TokenIndex i) const {
+        return is_group_record(i) ? static_cast<Delimiter>(tokens_[i.value()].flag) : Delimiter::None;
+    }
 
     bool is_ident(TokenIndex i, std::string_view word) const {
         return kind(i) == TokenKind::Ident && !is_raw(i) && text(i) == word;
@@ -61,6 +65,8 @@ public:
     bool is_open(TokenIndex i, Delimiter d) const {
         return kind(i) == TokenKind::Open && delimiter(i) == d;
     }
+
+    bool is_group_record(TokenIndex i) const { return kind(i) == TokenKind::Open || kind(i) == TokenKind::Close; }
 
     // For a group's open record, the index of its close record.
     TokenIndex close_of(TokenIndex open) const { return partner_[open.value()]; }

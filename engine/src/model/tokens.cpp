@@ -62,8 +62,14 @@ void OpBuffer::copy_range(const Input& input, TokenRange range) {
     for (TokenIndex i = range.begin; i < range.end; i = input.next_tree(i)) copy_tree(i);
 }
 
+// Most runs between placeholders and most bound values are a few ops or
+// none, which -Og would still send through the whole range insert.
 void OpBuffer::append(OpsView ops) {
-    ops_.insert(ops_.end(), ops.data, ops.data + ops.size);
+    if (ops.size <= 8) {
+        for (size_t i = 0; i < ops.size; ++i) ops_.push_back(ops.data[i]);
+    } else {
+        ops_.insert(ops_.end(), ops.data, ops.data + ops.size);
+    }
 }
 
 }  // namespace vexa

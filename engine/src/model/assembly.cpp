@@ -1,0 +1,192 @@
+#include "model/assembly.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace vexa {
+
+namespace {
+
+// A group whose contents are still being gathered at the end of `pending`.
+struct Gathering {
+    size_t end;  // where its pieces end in the buffer (they are gathered downwards)
+    uint32_t groups;
+    uint32_t span;
+    uint8_t delimiter;
+};
+
+Op group_piece() {
+    Op piece{};
+    piece.kind = VEXA_OP_GROUP;
+    piece.span = VEXA_CALL_SITE;
+    piece.copy = VEXA_CALL_SITE;
+    return piece;
+}
+
+// Gives each call-site identifier piece its entry in `out.names`, the same
+// for the same text at the same address and rawness (a template's tokens
+// point into its one source, so that is what repeats; comparing the texts
+// themselves was measured to cost more than it saves): an open-addressing
+// table of entry + 1, hashed by the address alone.
+class NameTable {
+public:
+    // `bound` is at least the number of identifiers to come, so that a
+    // free slot is always left (they are a third of the ops or fewer in
+    // what the derives write, so the table stays mostly free).
+    explicit NameTable(size_t bound) {
+        size_t size = 16;
+        while (size < bound) size *= 2;
+        slots_ = Uninitialized<uint32_t>(size);
+        std::memset(slots_.get(), 0, size * sizeof(uint32_t));
+        mask_ = size - 1;
+    }
+
+    uint32_t entry(const Op& ident, std::vector<Op>& names) {
+        size_t at = (reinterpret_cast<uintptr_t>(ident.text) >> 3) * 2654435761u;
+        for (;; ++at) {
+            at &= mask_;
+            const uint32_t slot = slots_[at];
+            if (slot == 0) break;
+            const Op& name = names[slot - 1];
+            if (name.text == ident.text && name.text_len == ident.text_len && name.flag == ident.flag) return slot - 1;
+        }
+        names.push_back(ident);
+        slots_[at] = static_cast<uint32_t>(names.size());
+        return static_cast<uint32_t>(names.size() - 1);
+    }
+
+private:
+    Uninitialized<uint32_t> slots_;
+    size_t mask_;
+};
+
+// All text pieces' texts into one buffer, in piece order with one space
+// after each. The loop walks plain pointers: the engine is built at -Og,
+// which leaves container accessors uninlined.
+void gather_texts(Assembly& out, size_t text_size) {
+    if (text_size == 0) return;
+    out.text.assign(text_size, ' ');  // sized once: the pieces point into it
+    char* at = out.text.data();
+    for (Op *piece = out.pieces.get(), *end = piece + out.piece_count; piece != end; ++piece) {
+        if (piece->kind != VEXA_OP_TEXT) continue;
+        if (piece->text_len > 0) std::memcpy(at, piece->text, piece->text_len);
+        piece->text = at;
+        at += piece->text_len + 1;
+    }
+}
+
+// The ops walked last to first, each group's pieces gathered while it is
+// open (from its close op back to its open op), innermost last. A group is
+// complete at its open op: its run moves out whole, in order, after the runs
+// of every group inside it; and the groups inside one group complete last to
+// first, so that the caller's made groups form a stack that each group piece
+// pops in order.
+//
+// One buffer holds both: finished runs from its start up, pieces still
+// gathered from its end down, so that a run gathered last to first already
+// lies first to last. An op makes at most one piece (a close op none), so
+// the two never meet.
+class Gatherer {
+public:
+    Gatherer(Op* buffer, size_t ops) : buffer_(buffer), top_(ops), names_(ops) {
+        open_.push_back({ops, 0, VEXA_CALL_SITE, VEXA_DELIM_NONE});
+    }
+
+    // A token's work is done in the loop itself, since at -Og a call per op
+    // would cost more than the work: a call-site identifier becomes a name
+    // piece, a text piece's text is counted, to be gathered once every piece
+    // has its place.
+    void gather(const Op* const first, const Op* op, Assembly& out) {
+        while (op != first) {
+            --op;
+            switch (op->kind) {
+            case VEXA_OP_CLOSE:
+                open_.push_back({top_, 0, VEXA_CALL_SITE, op->flag});
+                break;
+            case VEXA_OP_OPEN:
+                complete(*op, out);
+                break;
+            case VEXA_OP_IDENT: {
+                Op& piece = buffer_[--top_];
+                piece = *op;
+                if (op->span == VEXA_CALL_SITE) {
+                    piece.copy = names_.entry(*op, out.names);
+                    piece.kind = VEXA_OP_NAME;
+                }
+                break;
+            }
+            case VEXA_OP_TEXT:
+                buffer_[--top_] = *op;
+                text_size_ += op->text_len + 1;
+                break;
+            default:
+                buffer_[--top_] = *op;
+            }
+        }
+    }
+
+    // Returns the number of pieces.
+    size_t finish_top(Assembly& out) {
+        if (open_.size() != 1) throw std::logic_error("output closes a group it did not open");
+        finish(out);
+        return finished_;
+    }
+
+    size_t text_size() const { return text_size_; }
+
+private:
+    void complete(const Op& open, Assembly& out) {
+        if (open_.size() < 2 || open_.back().delimiter != open.flag)
+            throw std::logic_error("output leaves a group open");
+        open_.back().span = open.span;
+        finish(out);
+        open_.pop_back();
+        ++open_.back().groups;
+        buffer_[--top_] = group_piece();
+    }
+
+    void finish(Assembly& out) {
+        const Gathering& group = open_.back();
+        vexa_group_step step{};
+        step.trees = static_cast<uint32_t>(group.end - top_);
+        step.groups = group.groups;
+        step.span = group.span;
+        step.delimiter = group.delimiter;
+        out.steps.push_back(step);
+        if (step.trees > 0) std::memmove(buffer_ + finished_, buffer_ + top_, step.trees * sizeof(Op));
+        finished_ += step.trees;
+        top_ = group.end;
+    }
+
+    Op* const buffer_;
+    size_t finished_ = 0;
+    size_t top_;
+    NameTable names_;
+    size_t text_size_ = 0;
+    std::vector<Gathering> open_;  // an explicit stack: no depth limit
+};
+
+}  // namespace
+
+vexa_assembly Assembly::view() const {
+    vexa_assembly view{};
+    view.pieces = pieces.get();
+    view.piece_count = piece_count;
+    view.steps = steps.data();
+    view.step_count = steps.size();
+    view.text = text.data();
+    view.text_len = text.size();
+    view.names = names.data();
+    view.name_count = names.size();
+    return view;
+}
+
+void assemble(const std::vector<Op>& ops, Assembly& out) {
+    out.pieces = Uninitialized<Op>(ops.size());  // at most a piece per op
+    Gatherer gatherer(out.pieces.get(), ops.size());
+    gatherer.gather(ops.data(), ops.data() + ops.size(), out);  // last to first
+    out.piece_count = gatherer.finish_top(out);
+    gather_texts(out, gatherer.text_size());
+}
+
+}  // namespace vexa
