@@ -42,7 +42,7 @@ private:
     size_t at_ = 0;
 };
 
-// `--cfg SPEC` and `--features LIST` (comma or space separated) into `cfg`;
+// `--cfg CFG` and `--features LIST` (comma or space separated) into `cfg`;
 // true when `arg` was one of them, `status` set to 2 on a malformed one.
 bool cfg_option(Arguments& args, const std::string& arg, CfgSet& cfg, std::vector<std::string>& features, int& status);
 
