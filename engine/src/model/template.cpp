@@ -1,7 +1,6 @@
 #include "model/template.h"
 
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 
 namespace vexa {
@@ -110,10 +109,11 @@ Template::Forms::Forms(const char* source) {
 // publish its reading wins and the others drop theirs.
 const Template::Forms& Template::forms() const {
     if (const Forms* ready = forms_.load(std::memory_order_acquire)) return *ready;
-    std::unique_ptr<const Forms> made = std::make_unique<const Forms>(source_);
+    const Forms* made = new const Forms(source_);
     const Forms* published = nullptr;
-    if (forms_.compare_exchange_strong(published, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
-        return *made.release();
+    if (forms_.compare_exchange_strong(published, made, std::memory_order_acq_rel, std::memory_order_acquire))
+        return *made;
+    delete made;
     return *published;
 }
 
