@@ -229,7 +229,7 @@ namespace {
 int tables_is_identifier(const char* text, size_t len) { return is_identifier({text, len}); }
 
 size_t tables_debug_form(const char* text, size_t len, char* out, size_t capacity) {
-    std::string form = debug_string({text, len});
+    const Text form = debug_string({text, len});
     if (form.size() <= capacity) std::memcpy(out, form.data(), form.size());
     return form.size();
 }

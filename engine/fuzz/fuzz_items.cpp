@@ -20,6 +20,7 @@
 #include "parser/parser.h"
 #include "text/fragments.h"
 #include "text/lexer.h"
+#include "text/std_strings.h"
 
 namespace vexa::fuzzing {
 namespace {
@@ -69,7 +70,7 @@ void check_fields(const LexedSource& source, const Item& item, const Fields& fie
 void check_structure(const GeneratedItem& expected, const Input& input, const LexedSource& source,
                      const Item& item) {
     if (item.kind != expected.kind) item_finding("parsed as another kind of item");
-    if (input.display(item.name) != expected.name) item_finding("parsed another name: " + input.display(item.name));
+    if (input.display(item.name) != expected.name) item_finding("parsed another name: " + std_string(input.display(item.name)));
     if (item.attributes.size() != expected.attributes)
         item_finding("parsed " + std::to_string(item.attributes.size()) + " attributes, not " +
                      std::to_string(expected.attributes));
@@ -213,7 +214,7 @@ void check_fragments(const GeneratedItem& expected, const Input& input, const Le
     Fragmented f = with_fragments(input, source, plain, mask);
     Input fragmented(f.tokens.data(), f.tokens.size(), source.arena.data(), source.arena.size());
     ParseOutcome parsed = parse_item(fragmented);
-    if (!parsed.ok) item_finding("fragments: does not parse: " + parsed.errors.front().text);
+    if (!parsed.ok) item_finding("fragments: does not parse: " + std_string(parsed.errors.front().text));
     check_fragmented_structure(f, fragmented, plain, parsed.item);
     check_derives(expected, request_for(f.tokens, source.arena), fragmented, parsed.item);
 }
@@ -235,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LexedSource source = lexed(expected.source);
     Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
     ParseOutcome parsed = parse_item(input);
-    if (!parsed.ok) item_finding("valid item does not parse: " + parsed.errors.front().text);
+    if (!parsed.ok) item_finding("valid item does not parse: " + std_string(parsed.errors.front().text));
     check_structure(expected, input, source, parsed.item);
 
     check_derives(expected, request_for(source.tokens, source.arena), input, parsed.item);

@@ -9,6 +9,7 @@
 #include "derives/registry.h"
 #include "derives/run_derive.h"
 #include "expand_support.h"
+#include "text/std_strings.h"
 
 namespace vexa::testing {
 namespace {
@@ -81,7 +82,7 @@ Answer run_row(const DeriveEntry& row, const std::string& source) {
     Input input(lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size());
     Outcome outcome;
     run_derive(row, input, GroupOutput::Tokens, nullptr, outcome);
-    return {outcome.status, outcome.message};
+    return {outcome.status, std_string(outcome.message)};
 }
 
 void expect_row_answers(const DeriveEntry& row) {
@@ -166,7 +167,7 @@ TEST(CheckOrder, AnExpansionGivenAShapeItDoesNotTakeFailsInternally) {
     DeriveEntry zero = row_of("Zero");
     zero.accepts = kAnyItem;
     Answer answer{};
-    EXPECT_THROW(answer = run_row(zero, "struct S;"), std::logic_error);
+    EXPECT_THROW(answer = run_row(zero, "struct S;"), InternalError);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lexical/unicode_tables.h"
+#include "text/std_strings.h"
 
 namespace vexa {
 namespace {

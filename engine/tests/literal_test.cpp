@@ -1,8 +1,8 @@
 #include "lexical/literal.h"
+#include "text/std_strings.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ struct ValueCase {
 
 void expect_values(const std::vector<ValueCase>& cases) {
     for (const ValueCase& c : cases) {
-        std::optional<std::string> value = string_literal_value(c.source);
+        Maybe<Text> value = string_literal_value(c.source);
         ASSERT_TRUE(value.has_value()) << c.source;
         EXPECT_EQ(*value, c.value) << c.source;
     }
@@ -24,7 +24,7 @@ void expect_values(const std::vector<ValueCase>& cases) {
 
 void expect_refused(const std::vector<std::string>& sources) {
     for (const std::string& source : sources)
-        EXPECT_EQ(string_literal_value(source), std::nullopt) << testing::PrintToString(source);
+        EXPECT_FALSE(string_literal_value(source).has_value()) << testing::PrintToString(source);
 }
 
 TEST(StringLiteralValue, ResolvesEveryEscape) {
@@ -133,7 +133,7 @@ TEST(StringLiteralSource, RoundTripsThroughValue) {
         "\xC2\x80\xC2\xA0\xE2\x80\xA8\xEF\xBB\xBF\xF4\x8F\xBF\xBF",
     };
     for (const std::string& value : values) {
-        std::optional<std::string> back = string_literal_value(string_literal_source(value));
+        Maybe<Text> back = string_literal_value(string_literal_source(value));
         ASSERT_TRUE(back.has_value()) << string_literal_source(value);
         EXPECT_EQ(*back, value);
     }

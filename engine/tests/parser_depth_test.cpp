@@ -183,7 +183,7 @@ TEST(ParserDepth, TenThousandVariants) {
         source += " V" + std::to_string(i) + (i % 2 ? "(u8)," : " = 1,");
     ParsedSource parsed(source + " }");
     ASSERT_TRUE(parsed.ok()) << parsed.message();
-    const std::vector<Variant>& variants = parsed.item().variants;
+    const Array<Variant>& variants = parsed.item().variants;
     ASSERT_EQ(variants.size(), 10000u);
     EXPECT_EQ(parsed.text(variants[0].name), "V0");
     EXPECT_EQ(parsed.text(variants[9999].name), "V9999");

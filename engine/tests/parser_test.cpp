@@ -351,7 +351,7 @@ TEST(ParseItem, AttributeFormsPathsAndValues) {
         {"a", AttributeForm::NameValue, "1 + 2"},
         {"$(a::b)", AttributeForm::NameValue, "5"},
     };
-    const std::vector<Attribute>& attributes = parsed.item().attributes;
+    const Array<Attribute>& attributes = parsed.item().attributes;
     ASSERT_EQ(attributes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const Attribute& a = attributes[i];

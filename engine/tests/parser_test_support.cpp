@@ -47,14 +47,14 @@ std::string ParsedSource::text(TokenRange range) const {
         glue = false;
         switch (input_->kind(i)) {
         case TokenKind::Ident:
-            out += input_->display(i);
+            out += std_view(input_->display(i));
             break;
         case TokenKind::Punct:
-            out += input_->text(i);
+            out += std_view(input_->text(i));
             glue = input_->is_joint(i);
             break;
         case TokenKind::Literal:
-            out += input_->text(i);
+            out += std_view(input_->text(i));
             break;
         case TokenKind::Open:
             out += open_text(lexed_.tokens[i.value()].flag);
@@ -85,7 +85,7 @@ std::string ParsedSource::source_span(Span start, Span end) const {
 }
 
 std::string ParsedSource::message() const {
-    return outcome_.errors.empty() ? "" : outcome_.errors.front().text;
+    return outcome_.errors.empty() ? "" : std_string(outcome_.errors.front().text);
 }
 
 std::string ParsedSource::error_span() const {

@@ -11,6 +11,7 @@
 #include "parser/parser.h"
 #include "text/fragments.h"
 #include "text/lexer.h"
+#include "text/std_strings.h"
 
 namespace vexa::testing {
 

@@ -35,7 +35,7 @@ TEST(VexaTraits, DefaultImportIsWrappedInAnAnonymousConst) {
 TEST(VexaTraits, AnonConstTrickEnclosesEvenNoItems) {
     OpBuffer out;
     anon_const_trick(out, GroupOutput::Tokens, [] {});
-    EXPECT_EQ(render(out.ops(), LexedSource()), wrapped(""));
+    EXPECT_EQ(render(std::vector<vexa_op>(out.ops().begin(), out.ops().end()), LexedSource()), wrapped(""));
 }
 
 TEST(VexaTraits, ExplicitImportIsReturnedUnwrapped) {

@@ -76,7 +76,7 @@ std::string mistake_of(const Template& t, const Bindings& b, Slot hole = Slot::C
             t.emit(out, b);
         else
             t.emit_before(out, b, hole);
-    } catch (const std::logic_error& e) {
+    } catch (const InternalError& e) {
         return e.what();
     }
     return "";

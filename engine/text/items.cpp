@@ -2,6 +2,7 @@
 #include "text/items.h"
 
 #include "model/input.h"
+#include "text/std_strings.h"
 
 #include <string_view>
 
@@ -23,7 +24,7 @@ public:
 
 private:
     uint32_t size() const { return static_cast<uint32_t>(input_.size()); }
-    std::string_view text(uint32_t i) const { return input_.text(TokenIndex(i)); }
+    std::string_view text(uint32_t i) const { return std_view(input_.text(TokenIndex(i))); }
     // Within the current level [.., end_): past the end counts as nothing.
     bool is_word(uint32_t i, std::string_view w) const { return i < end_ && input_.is_ident(TokenIndex(i), w); }
     bool is_ident(uint32_t i) const { return i < end_ && input_.kind(TokenIndex(i)) == TokenKind::Ident; }

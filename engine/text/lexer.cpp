@@ -6,6 +6,7 @@
 
 #include "lexical/ident.h"
 #include "model/input.h"
+#include "text/std_strings.h"
 #include "text/lexer_scan.h"
 
 namespace vexa {
@@ -117,9 +118,9 @@ private:
         char32_t c = static_cast<unsigned char>(s_[pos]);
         next_utf8(s_, end, c);
         if (c > ' ' && c < 0x7F) return std::string(1, static_cast<char>(c));
-        std::string name;
+        Text name;
         append_unicode_escape(name, c);
-        return name;
+        return std_string(name);
     }
 
     // Identifiers, keywords, raw identifiers and the prefixed literals.

@@ -34,6 +34,7 @@
 #include "parser/parser.h"
 #include "text/items.h"
 #include "text/lexer.h"
+#include "text/std_strings.h"
 #include "vexa/engine.h"
 
 namespace vexa::tools {
@@ -234,6 +235,11 @@ private:
     // An item of a macro call's arguments counts apart, and its parse
     // failures are shown with --verbose only: the macro may take text that
     // is not Rust. The engine must not fail inside on it all the same.
+    void parser_threw(const fs::path& path, const LexedSource& source, const SourceItem& cut, const char* what) {
+        ++counts_.internal_errors;
+        std::printf("  internal error: %s: the parser threw: %s\n", where(path, source, cut.begin).c_str(), what);
+    }
+
     void item(const fs::path& path, const LexedSource& source, const SourceItem& cut, bool in_macro_call) {
         ++(in_macro_call ? counts_.macro_items : counts_.items);
         const vexa_token* tokens = source.tokens.data() + cut.begin;
@@ -249,14 +255,13 @@ private:
                     const uint32_t at = message.start != kCallSite ? cut.begin + message.start.token().value() : cut.begin;
                     if (!in_macro_call || verbose_)
                         std::printf("  parse failure%s: %s: %s\n", in_macro_call ? " in a macro call" : "",
-                                    where(path, source, at).c_str(), message.text.c_str());
+                                    where(path, source, at).c_str(), message.text.data());
                 }
             }
+        } catch (const InternalError& fault) {
+            return parser_threw(path, source, cut, fault.what());
         } catch (const std::exception& fault) {
-            ++counts_.internal_errors;
-            std::printf("  internal error: %s: the parser threw: %s\n", where(path, source, cut.begin).c_str(),
-                        fault.what());
-            return;
+            return parser_threw(path, source, cut, fault.what());
         }
         for (size_t derive = 0; derive < vexa_derive_count(); ++derive)
             run_derive(derive, tokens, count, source, parsed_ok, in_macro_call, where(path, source, cut.name));

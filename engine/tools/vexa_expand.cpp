@@ -18,6 +18,7 @@
 #include "parser/parser.h"
 #include "text/items.h"
 #include "text/lexer.h"
+#include "text/std_strings.h"
 #include "vexa/engine.h"
 #include "vexa_expand_args.h"
 #include "vexa_expand_crate.h"
@@ -255,7 +256,7 @@ private:
             std::vector<std::string> notes;
             notes.push_back("the text is not a struct, enum or union that the derives can parse");
             if (!compile_error.empty()) notes.push_back("each derive expands it to `" + compile_error + "`");
-            reporter_.error(message.text, from, to, notes);
+            reporter_.error(std_string(message.text), from, to, notes);
         }
         return false;
     }

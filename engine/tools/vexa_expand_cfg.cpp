@@ -1,5 +1,7 @@
 #include "vexa_expand_cfg.h"
 
+#include "text/std_strings.h"
+
 namespace vexa::tools {
 
 namespace {
@@ -42,7 +44,7 @@ std::string tokens_text(const Input& input, TokenRange range) {
             const size_t d = static_cast<size_t>(input.delimiter(i));
             if (d < 3) text += delimiters[d][kind == TokenKind::Close ? 1 : 0];
         } else {
-            text += input.text(i);
+            text += std_view(input.text(i));
         }
         space = !(kind == TokenKind::Open || (kind == TokenKind::Punct && input.is_joint(i)));
     }
@@ -92,7 +94,7 @@ Truth CfgSet::evaluate(const Input& input, TokenRange range, std::string& unknow
 Truth CfgSet::leaf(const Input& input, TokenRange range, std::string& unknown) const {
     const TokenIndex b = range.begin;
     if (range.end == b + 1 && input.kind(b) == TokenKind::Ident) {
-        const std::string_view name = input.text(b);
+        const std::string_view name = std_view(input.text(b));
         if (name == "true" || name == "false") return name == "true" ? Truth::True : Truth::False;
         if (contains(names_, name)) return Truth::True;
         for (const char* off : {"test", "doc", "doctest", "miri"})
@@ -100,8 +102,8 @@ Truth CfgSet::leaf(const Input& input, TokenRange range, std::string& unknown) c
     } else if (range.end == b + 3 && input.kind(b) == TokenKind::Ident && input.is_punct(b + 1, '=') &&
                input.kind(b + 2) == TokenKind::Literal) {
         std::string value;
-        if (plain_string_value(input.text(b + 2), value)) {
-            const std::string_view key = input.text(b);
+        if (plain_string_value(std_view(input.text(b + 2)), value)) {
+            const std::string_view key = std_view(input.text(b));
             if (key == "feature") return contains(features_, value) ? Truth::True : Truth::False;
             for (const auto& given : values_)
                 if (given.first == key && given.second == value) return Truth::True;
@@ -116,7 +118,7 @@ Truth CfgSet::evaluate(const Input& input, TokenRange range, std::string& unknow
     const bool call = b + 1 < range.end && input.kind(b) == TokenKind::Ident &&
                       input.is_open(b + 1, Delimiter::Parenthesis) && input.next_tree(b + 1) == range.end;
     if (!call || depth > kMaxPredicateDepth) return leaf(input, range, unknown);
-    const std::string_view op = input.text(b);
+    const std::string_view op = std_view(input.text(b));
     const std::vector<TokenRange> members = comma_pieces(input, input.contents(b + 1));
     if (op == "not") {
         if (members.size() != 1) return leaf(input, range, unknown);

@@ -17,6 +17,7 @@
 #include "parser/parser.h"
 #include "text/items.h"
 #include "text/lexer.h"
+#include "text/std_strings.h"
 #include "vexa/engine.h"
 #include "vexa_expand_declared.h"
 #include "vexa_expand_layout.h"
@@ -304,7 +305,7 @@ private:
                 from = source.starts[cut.begin + message.start.token().value()];
                 to = source.ends[cut.begin + (message.end != kCallSite ? message.end : message.start).token().value()];
             }
-            reporter.error(message.text, from, to, {"the derives return this message as a `compile_error!`"});
+            reporter.error(std_string(message.text), from, to, {"the derives return this message as a `compile_error!`"});
         }
         ok_ = false;
     }

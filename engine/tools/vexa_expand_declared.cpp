@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "derives/registry.h"
+#include "text/std_strings.h"
 
 namespace vexa::tools {
 
@@ -60,7 +61,7 @@ size_t derive_named(const Input& input, TokenIndex begin, TokenIndex end, const 
         input.kind(begin + 3) == TokenKind::Ident)
         return derive_position(input.text(begin + 3));
     if (end != begin + 1 || input.kind(begin) != TokenKind::Ident) return kDeriveCount;
-    const std::string_view name = input.text(begin);
+    const std::string_view name = std_view(input.text(begin));
     for (const auto& alias : aliases)
         if (alias.first == name) return alias.second;
     return derive_position(name);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lexical/ident.h"
+#include "text/std_strings.h"
 
 namespace vexa::tools {
 
@@ -157,7 +158,9 @@ private:
         } else if (unit >= 0xDC00 && unit < 0xE000) {
             return fail("lone surrogate");
         }
-        append_utf8(out, static_cast<char32_t>(unit));
+        Text encoded;
+        append_utf8(encoded, static_cast<char32_t>(unit));
+        out += std_view(encoded);
         return true;
     }
 

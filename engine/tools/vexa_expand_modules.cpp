@@ -1,5 +1,7 @@
 #include "vexa_expand_modules.h"
 
+#include "text/std_strings.h"
+
 #include <unistd.h>
 
 namespace vexa::tools {
@@ -33,7 +35,7 @@ private:
             const TokenIndex b = inside.begin;
             if (inside.end == b + 3 && input_.is_ident(b, "path") && input_.is_punct(b + 1, '=') &&
                 input_.kind(b + 2) == TokenKind::Literal) {
-                plain_string_value(input_.text(b + 2), declaration.path_attribute);
+                plain_string_value(std_view(input_.text(b + 2)), declaration.path_attribute);
             } else if (b + 1 < inside.end && input_.is_ident(b, "cfg") && input_.is_open(b + 1, Delimiter::Parenthesis) &&
                        input_.next_tree(b + 1) == inside.end) {
                 std::string unknown;
@@ -62,7 +64,7 @@ private:
                 continue;
             }
             if (is_word(i, "mod") && is_name(i + 1) && i + 2 < end_) {
-                std::string name(input_.text(i + 1));
+                std::string name = std_string(input_.text(i + 1));
                 if (input_.is_punct(i + 2, ';')) {
                     ModuleDeclaration declaration;
                     declaration.name = name;

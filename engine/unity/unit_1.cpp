@@ -10,3 +10,4 @@
 #include "../src/model/template.cpp"
 #include "../src/model/tokens.cpp"
 #include "../src/parser/attributes.cpp"
+#include "../src/support/text.cpp"

@@ -2,16 +2,16 @@
 #include "vexa/engine.h"
 
 #include <new>
-#include <stdexcept>
-#include <string>
-#include <string_view>
 
 #include "derives/registry.h"
 #include "derives/run_derive.h"
 #include "model/assembly.h"
+#include "support/internal_error.h"
 
 using vexa::kDeriveCount;
 using vexa::kRegistry;
+using vexa::Str;
+using vexa::Text;
 
 namespace {
 
@@ -35,18 +35,18 @@ public:
         }
     }
 
-    std::string_view of(size_t derive) const {
-        return derive < kCapacity ? std::string_view(text_[derive], length_[derive]) : kFallback;
+    Str of(size_t derive) const {
+        return derive < kCapacity ? Str(text_[derive], length_[derive]) : kFallback;
     }
 
 private:
     static constexpr size_t kCapacity = 32;
     static constexpr size_t kLength = 128;
-    static constexpr std::string_view kFallback = "internal error in vexa_derive: out of memory";
+    static constexpr Str kFallback = "internal error in vexa_derive: out of memory";
 
     void compose(size_t derive, const char* name) {
         size_t n = 0;
-        auto put = [&](std::string_view piece) {
+        auto put = [&](Str piece) {
             for (char c : piece)
                 if (n + 1 < kLength) text_[derive][n++] = c;
         };
@@ -65,14 +65,14 @@ private:
     size_t length_[kCapacity];
 };
 
-std::string_view out_of_memory_message(size_t derive) {
+Str out_of_memory_message(size_t derive) {
     static const OutOfMemoryMessages messages;
     return messages.of(derive);
 }
 
 // A failure with a message that lives elsewhere; `owner`, if any, is still
 // released with the result.
-void fail_with(vexa_result* result, Answer* owner, std::string_view message) noexcept {
+void fail_with(vexa_result* result, Answer* owner, Str message) noexcept {
     *result = vexa_result{};
     result->status = VEXA_INTERNAL_ERROR;
     result->message = message.data();
@@ -95,7 +95,7 @@ void fail_internally(vexa_result* result, Answer* answer, size_t derive, const c
         outcome.status = VEXA_INTERNAL_ERROR;
         outcome.output = vexa::OpBuffer();
         answer->assembly = vexa::Assembly();
-        outcome.message = std::string("internal error in the `") + kRegistry[derive].derive_name +
+        outcome.message = Text("internal error in the `") + kRegistry[derive].derive_name +
                           "` derive of vexa_derive: " + what;
         fail_with(result, answer, outcome.message);
     } catch (...) {
@@ -135,7 +135,7 @@ void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count,
         publish(result, *answer, groups);
     } catch (const std::bad_alloc&) {
         fail_out_of_memory(result, answer, derive);
-    } catch (const std::exception& e) {
+    } catch (const vexa::InternalError& e) {
         fail_internally(result, answer, derive, e.what());
     } catch (...) {
         fail_internally(result, answer, derive, "unknown failure");

@@ -1,13 +1,12 @@
 // Everything one expansion reads, and where it keeps the texts it makes.
 #pragma once
 
-#include <stdexcept>
-
 #include "model/input.h"
 #include "model/item.h"
 #include "model/item_shape.h"
 #include "model/template.h"
 #include "model/tokens.h"
+#include "support/internal_error.h"
 
 namespace vexa {
 
@@ -24,7 +23,7 @@ struct DeriveInput {
 
     // The import path that run_derive read; a derive whose row reads none has none.
     const VexaTraits& import_path() const {
-        if (!traits) throw std::logic_error("the derive's row reads no helper attribute");
+        if (!traits) throw InternalError("the derive's row reads no helper attribute");
         return *traits;
     }
 };

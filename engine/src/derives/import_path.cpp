@@ -46,9 +46,9 @@ VexaTraits::VexaTraits(const DeriveInput& input) : import_ident(ident_op("_vexa_
         TokenRange value = without_invisible_groups(tokens, attribute.value);
         if (value.end != value.begin + 1 || tokens.kind(value.begin) != TokenKind::Literal)
             abort_expansion(kAttributeNotStr);
-        std::optional<std::string> text = string_literal_value(tokens.text(value.begin));
+        Maybe<Text> text = string_literal_value(tokens.text(value.begin));
         if (!text) abort_expansion(kAttributeNotStr);
-        import_ident = identifier(input.texts.keep(std::move(*text)), value.begin, input.identifier_rules);
+        import_ident = identifier(input.texts.keep(static_cast<Text&&>(*text)), value.begin, input.identifier_rules);
         is_explicit = true;
         return;
     }

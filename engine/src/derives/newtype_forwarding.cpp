@@ -6,7 +6,7 @@
 namespace vexa {
 
 Newtype::Newtype(const DeriveInput& input) : name(copy_op(input.item.name)) {
-    if (input.shape.kind != ShapeKind::Newtype) throw std::logic_error("a newtype derive given another shape");
+    if (input.shape.kind != ShapeKind::Newtype) throw InternalError("a newtype derive given another shape");
     inner.copy_range(input.tokens, input.shape.inner);
 }
 

@@ -7,7 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+
+#include "support/str.h"
 
 #include "derives/derive_input.h"
 #include "model/item_shape.h"
@@ -113,7 +114,7 @@ static_assert(rows_are_consistent(kRegistry), "a row of VEXA_DERIVES reads a hel
 inline constexpr size_t kDeriveCount = sizeof(kRegistry) / sizeof(kRegistry[0]);
 
 // The registry position of a derive name, or kDeriveCount (for the tests and tools).
-constexpr size_t derive_position(std::string_view derive_name) {
+constexpr size_t derive_position(Str derive_name) {
     size_t i = 0;
     while (i < kDeriveCount && derive_name != kRegistry[i].derive_name) ++i;
     return i;

@@ -1,13 +1,12 @@
 #include "derives/run_derive.h"
 
-#include <optional>
-
 #include "derives/import_path.h"
 #include "derives/registry.h"
 #include "derives/shape_refusal.h"
 #include "model/abort.h"
 #include "lexical/literal.h"
 #include "parser/parser.h"
+#include "support/maybe.h"
 
 namespace vexa {
 
@@ -30,7 +29,7 @@ void append_compile_error(OpBuffer& out, const ParseMessage& message, TextStore&
 
 // The checks of the row, in its order, then its expansion function.
 OpBuffer expand_by_row(const DeriveEntry& row, DeriveInput& input) {
-    std::optional<VexaTraits> traits;
+    Maybe<VexaTraits> traits;
     if (row.helper_read == kHelperFirst) traits.emplace(input);
     refuse_unaccepted_shape(row, input.tokens, input.shape);
     if (row.helper_read == kShapeFirst) traits.emplace(input);
@@ -55,7 +54,7 @@ void run_derive(const DeriveEntry& row, const Input& input, GroupOutput groups,
     } catch (Abort& abort) {
         outcome.status = VEXA_ABORTED;
         outcome.output = OpBuffer();
-        outcome.message = std::move(abort.message);
+        outcome.message = static_cast<Text&&>(abort.message);
     }
 }
 

@@ -2,8 +2,6 @@
 // back tokens or a failure.
 #pragma once
 
-#include <string>
-
 #include "derives/derive_input.h"
 
 namespace vexa {
@@ -11,7 +9,7 @@ namespace vexa {
 struct Outcome {
     vexa_status status = VEXA_EXPANDED;
     OpBuffer output;   // when expanded: the derive's tokens or the compile error
-    std::string message;  // when aborted
+    Text message;  // when aborted
     TextStore texts;      // texts the output points into
 };
 

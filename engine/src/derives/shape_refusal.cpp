@@ -1,7 +1,5 @@
 #include "derives/shape_refusal.h"
 
-#include <string>
-
 #include "model/abort.h"
 
 namespace vexa {
@@ -9,12 +7,12 @@ namespace vexa {
 namespace {
 
 [[noreturn]] void refuse_as_neither(const DeriveEntry& row, const Input& tokens, const ItemShape& shape) {
-    abort_expansion(std::string("`") + row.derive_name + kNeitherBefore + tokens.display(shape.name) +
+    abort_expansion(Text("`") + row.derive_name + kNeitherBefore + tokens.display(shape.name) +
                     kNeitherAfter);
 }
 
 [[noreturn]] void refuse_variant(const DeriveEntry& row, const Input& tokens, const ItemShape& shape) {
-    abort_expansion(std::string("`") + row.derive_name + kVariantWithFieldsBefore + tokens.display(shape.name) +
+    abort_expansion(Text("`") + row.derive_name + kVariantWithFieldsBefore + tokens.display(shape.name) +
                     "::" + tokens.display(shape.variant_with_fields->name) + kVariantWithFieldsAfter);
 }
 

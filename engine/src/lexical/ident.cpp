@@ -43,7 +43,7 @@ bool is_xid_continue(char32_t c) {
     return table_contains(kXidContinue, c);
 }
 
-bool next_utf8(std::string_view s, size_t& pos, char32_t& c) {
+bool next_utf8(Str s, size_t& pos, char32_t& c) {
     if (pos >= s.size()) return false;
     const unsigned char lead = static_cast<unsigned char>(s[pos]);
     size_t length;
@@ -74,7 +74,7 @@ bool next_utf8(std::string_view s, size_t& pos, char32_t& c) {
     return true;
 }
 
-void append_utf8(std::string& out, char32_t c) {
+void append_utf8(Text& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -92,7 +92,7 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-void append_unicode_escape(std::string& out, char32_t c) {
+void append_unicode_escape(Text& out, char32_t c) {
     static const char digits[] = "0123456789abcdef";
     out += "\\u{";
     int shift = 20;
@@ -101,7 +101,7 @@ void append_unicode_escape(std::string& out, char32_t c) {
     out += '}';
 }
 
-bool is_valid_utf8(std::string_view s) {
+bool is_valid_utf8(Str s) {
     size_t pos = 0;
     char32_t c;
     while (pos < s.size())
@@ -109,7 +109,7 @@ bool is_valid_utf8(std::string_view s) {
     return true;
 }
 
-bool is_identifier(std::string_view text) {
+bool is_identifier(Str text) {
     size_t pos = 0;
     char32_t c;
     if (!next_utf8(text, pos, c) || !(c == '_' || is_xid_start(c))) return false;
@@ -118,8 +118,8 @@ bool is_identifier(std::string_view text) {
     return true;
 }
 
-std::string quoted_with_escapes(std::string_view text, bool (*escape_as_unicode)(char32_t)) {
-    std::string out;
+Text quoted_with_escapes(Str text, bool (*escape_as_unicode)(char32_t)) {
+    Text out;
     out.reserve(text.size() + 2);
     out += '"';
     size_t pos = 0;
@@ -147,6 +147,6 @@ std::string quoted_with_escapes(std::string_view text, bool (*escape_as_unicode)
     return out;
 }
 
-std::string debug_string(std::string_view text) { return quoted_with_escapes(text, escaped_in_debug_form); }
+Text debug_string(Str text) { return quoted_with_escapes(text, escaped_in_debug_form); }
 
 }  // namespace vexa

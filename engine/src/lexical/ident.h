@@ -1,8 +1,8 @@
 // Identifier rules and the Unicode tables behind them.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "support/str.h"
+#include "support/text.h"
 
 namespace vexa {
 
@@ -11,24 +11,24 @@ bool is_xid_continue(char32_t c);
 
 // Decodes the UTF-8 character at s[pos], advancing pos. False (pos unchanged)
 // on an invalid or truncated sequence.
-bool next_utf8(std::string_view s, size_t& pos, char32_t& c);
-bool is_valid_utf8(std::string_view s);
+bool next_utf8(Str s, size_t& pos, char32_t& c);
+bool is_valid_utf8(Str s);
 // Appends the UTF-8 encoding of a Unicode scalar value.
-void append_utf8(std::string& out, char32_t c);
+void append_utf8(Text& out, char32_t c);
 // Appends `\u{hex}`: lowercase hex digits, no leading zeros.
-void append_unicode_escape(std::string& out, char32_t c);
+void append_unicode_escape(Text& out, char32_t c);
 
 // What the identifier constructor accepts: one XID_Start character or `_`,
 // then XID_Continue characters. Keywords and `_` alone are identifiers.
-bool is_identifier(std::string_view text);
+bool is_identifier(Str text);
 
 // `text` in double quotes with the escapes both Rust's debug form and string
 // literals use (\t \r \n \\ \" \0), and `\u{...}` for every other character
 // that `escape_as_unicode` picks; bytes that are not UTF-8 become U+FFFD.
-std::string quoted_with_escapes(std::string_view text, bool (*escape_as_unicode)(char32_t));
+Text quoted_with_escapes(Str text, bool (*escape_as_unicode)(char32_t));
 
 // Rust's debug form of a string (`{:?}`): double quotes around it, with
 // quotes, backslashes, control and non-printable characters escaped.
-std::string debug_string(std::string_view text);
+Text debug_string(Str text);
 
 }  // namespace vexa

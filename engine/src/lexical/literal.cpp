@@ -19,13 +19,13 @@ int hex_value(char c) {
 bool is_unicode_scalar(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
 
 // What may follow a literal's closing quote: an identifier or keyword, `_` excepted.
-bool is_valid_suffix(std::string_view rest) {
+bool is_valid_suffix(Str rest) {
     return rest.empty() || (rest != "_" && is_identifier(rest));
 }
 
 // Reads `\u{...}` after its `u`: a hex digit first, then up to six hex digits
 // in all, each optionally followed by underscores.
-bool read_unicode_escape(std::string_view s, size_t& pos, char32_t& c) {
+bool read_unicode_escape(Str s, size_t& pos, char32_t& c) {
     if (pos >= s.size() || s[pos] != '{') return false;
     ++pos;
     if (pos >= s.size() || hex_value(s[pos]) < 0) return false;
@@ -44,7 +44,7 @@ bool read_unicode_escape(std::string_view s, size_t& pos, char32_t& c) {
 }
 
 // Reads `\xHH` after its `x`: an octal digit, then a hex digit.
-bool read_ascii_escape(std::string_view s, size_t& pos, char32_t& c) {
+bool read_ascii_escape(Str s, size_t& pos, char32_t& c) {
     if (s.size() - pos < 2) return false;
     int high = hex_value(s[pos]), low = hex_value(s[pos + 1]);
     if (high < 0 || high > 7 || low < 0) return false;
@@ -57,7 +57,7 @@ bool is_continuation_whitespace(char c) { return c == ' ' || c == '\t' || c == '
 
 // Resolves one escape whose backslash has been consumed; a line continuation
 // appends nothing.
-bool read_escape(std::string_view s, size_t& pos, std::string& value) {
+bool read_escape(Str s, size_t& pos, Text& value) {
     if (pos >= s.size()) return false;
     const char kind = s[pos++];
     char32_t c;
@@ -85,51 +85,51 @@ bool read_escape(std::string_view s, size_t& pos, std::string& value) {
     }
 }
 
-std::optional<std::string> quoted_string_value(std::string_view source) {
-    std::string value;
+Maybe<Text> quoted_string_value(Str source) {
+    Text value;
     size_t pos = 1;  // past the opening quote
     while (pos < source.size()) {
         const char c = source[pos++];
         if (c == '"') {
-            if (!is_valid_suffix(source.substr(pos))) return std::nullopt;
+            if (!is_valid_suffix(source.substr(pos))) return kNothing;
             return value;
         }
-        if (c == '\r') return std::nullopt;
+        if (c == '\r') return kNothing;
         if (c == '\\') {
-            if (!read_escape(source, pos, value)) return std::nullopt;
+            if (!read_escape(source, pos, value)) return kNothing;
         } else {
             value += c;
         }
     }
-    return std::nullopt;  // unterminated
+    return kNothing;  // unterminated
 }
 
-std::optional<std::string> raw_string_value(std::string_view source) {
+Maybe<Text> raw_string_value(Str source) {
     size_t hashes = 0;
     size_t pos = 1;  // past the `r`
     while (pos < source.size() && source[pos] == '#') ++hashes, ++pos;
-    if (hashes > kMaxRawHashes || pos >= source.size() || source[pos] != '"') return std::nullopt;
+    if (hashes > kMaxRawHashes || pos >= source.size() || source[pos] != '"') return kNothing;
     const size_t content_begin = ++pos;
     for (; pos < source.size(); ++pos) {
-        if (source[pos] == '\r') return std::nullopt;
+        if (source[pos] == '\r') return kNothing;
         if (source[pos] != '"') continue;
         size_t closing = 0;
         while (closing < hashes && pos + 1 + closing < source.size() && source[pos + 1 + closing] == '#')
             ++closing;
         if (closing < hashes) continue;
-        if (!is_valid_suffix(source.substr(pos + 1 + hashes))) return std::nullopt;
-        return std::string(source.substr(content_begin, pos - content_begin));
+        if (!is_valid_suffix(source.substr(pos + 1 + hashes))) return kNothing;
+        return Text(source.substr(content_begin, pos - content_begin));
     }
-    return std::nullopt;  // unterminated
+    return kNothing;  // unterminated
 }
 
 }  // namespace
 
-std::optional<std::string> string_literal_value(std::string_view source) {
-    if (source.empty() || !is_valid_utf8(source)) return std::nullopt;
+Maybe<Text> string_literal_value(Str source) {
+    if (source.empty() || !is_valid_utf8(source)) return kNothing;
     if (source[0] == '"') return quoted_string_value(source);
     if (source[0] == 'r') return raw_string_value(source);
-    return std::nullopt;
+    return kNothing;
 }
 
 namespace {
@@ -139,6 +139,6 @@ bool is_other_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 
 }  // namespace
 
-std::string string_literal_source(std::string_view value) { return quoted_with_escapes(value, is_other_control); }
+Text string_literal_source(Str value) { return quoted_with_escapes(value, is_other_control); }
 
 }  // namespace vexa

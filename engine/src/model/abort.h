@@ -1,14 +1,16 @@
 // The abort channel: a derive's own check refuses the item with a message.
 #pragma once
 
-#include <string>
+#include "support/str.h"
+#include "support/text.h"
 
 namespace vexa {
 
 struct Abort {
-    std::string message;
+    Text message;
 };
 
-[[noreturn]] inline void abort_expansion(std::string message) { throw Abort{std::move(message)}; }
+[[noreturn]] inline void abort_expansion(Text message) { throw Abort{static_cast<Text&&>(message)}; }
+[[noreturn]] inline void abort_expansion(Str message) { throw Abort{Text(message)}; }
 
 }  // namespace vexa

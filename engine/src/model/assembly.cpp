@@ -1,7 +1,8 @@
 #include "model/assembly.h"
 
 #include <cstring>
-#include <stdexcept>
+
+#include "support/internal_error.h"
 
 namespace vexa {
 
@@ -41,7 +42,7 @@ public:
         mask_ = size - 1;
     }
 
-    uint32_t entry(const Op& ident, std::vector<Op>& names) {
+    uint32_t entry(const Op& ident, Array<Op>& names) {
         size_t at = (reinterpret_cast<uintptr_t>(ident.text) >> 3) * 2654435761u;
         for (;; ++at) {
             at &= mask_;
@@ -127,7 +128,7 @@ public:
 
     // Returns the number of pieces.
     size_t finish_top(Assembly& out) {
-        if (open_.size() != 1) throw std::logic_error("output closes a group it did not open");
+        if (open_.size() != 1) throw InternalError("output closes a group it did not open");
         finish(out);
         return finished_;
     }
@@ -137,7 +138,7 @@ public:
 private:
     void complete(const Op& open, Assembly& out) {
         if (open_.size() < 2 || open_.back().delimiter != open.flag)
-            throw std::logic_error("output leaves a group open");
+            throw InternalError("output leaves a group open");
         open_.back().span = open.span;
         finish(out);
         open_.pop_back();
@@ -163,7 +164,7 @@ private:
     size_t top_;
     NameTable names_;
     size_t text_size_ = 0;
-    std::vector<Gathering> open_;  // an explicit stack: no depth limit
+    Array<Gathering> open_;  // an explicit stack: no depth limit
 };
 
 }  // namespace
@@ -181,7 +182,7 @@ vexa_assembly Assembly::view() const {
     return view;
 }
 
-void assemble(const std::vector<Op>& ops, Assembly& out) {
+void assemble(const Array<Op>& ops, Assembly& out) {
     out.pieces = Uninitialized<Op>(ops.size());  // at most a piece per op
     Gatherer gatherer(out.pieces.get(), ops.size());
     gatherer.gather(ops.data(), ops.data() + ops.size(), out);  // last to first

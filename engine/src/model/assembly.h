@@ -4,13 +4,12 @@
 // per-token work is a plain walk with no string building or regrowing.
 #pragma once
 
-#include <vector>
-
 #include "model/tokens.h"
+#include "support/array.h"
 
 namespace vexa {
 
-// An array left uninitialised until written: at -Og a std::vector fills its
+// An array left uninitialised until written: at -Og a growable array fills its
 // elements one by one first. (<memory> would cost every unit its parse.)
 template <typename T>
 class Uninitialized {
@@ -40,15 +39,15 @@ private:
 struct Assembly {
     Uninitialized<Op> pieces;
     size_t piece_count = 0;
-    std::vector<vexa_group_step> steps;
-    std::vector<char> text;  // the text pieces point into it
-    std::vector<Op> names;   // the call-site identifiers, each once
+    Array<vexa_group_step> steps;
+    Array<char> text;  // the text pieces point into it
+    Array<Op> names;   // the call-site identifiers, each once
 
     vexa_assembly view() const;
 };
 
 // Arranges the ops of one answer (groups balanced, as every derive writes
-// them); throws std::logic_error for ops that do not nest.
-void assemble(const std::vector<Op>& ops, Assembly& out);
+// them); throws InternalError for ops that do not nest.
+void assemble(const Array<Op>& ops, Assembly& out);
 
 }  // namespace vexa

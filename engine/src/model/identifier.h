@@ -1,8 +1,6 @@
 // The identifier constructor of the token model.
 #pragma once
 
-#include <string_view>
-
 #include "model/tokens.h"
 #include "vexa/engine.h"
 
@@ -12,6 +10,6 @@ namespace vexa {
 // must live as long as the output (a literal or a TextStore entry). `rules`,
 // when given, are the compiler's: they judge a text that is not all ASCII
 // and show it in the message; the engine's own tables judge everything else.
-Op identifier(std::string_view text, Span span, const vexa_identifier_rules* rules);
+Op identifier(Str text, Span span, const vexa_identifier_rules* rules);
 
 }  // namespace vexa

@@ -7,7 +7,7 @@ namespace vexa {
 namespace {
 
 [[noreturn]] void reject(size_t index, const char* what) {
-    throw MalformedInput("input record " + std::to_string(index) + ": " + what);
+    throw MalformedInput("input record " + decimal(index) + ": " + what);
 }
 
 // The flag bits a record of this kind may carry; any other means the two
@@ -20,7 +20,7 @@ uint8_t flags_of(uint8_t kind) {
     }
 }
 
-bool is_all_ascii(std::string_view text) {
+bool is_all_ascii(Str text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
@@ -30,7 +30,7 @@ void check_text(const vexa_token& t, size_t index, const char* arena, size_t are
     if (t.flag & ~flags_of(t.kind)) reject(index, "unknown flag");
     if (t.text_offset > arena_len || t.text_len > arena_len - t.text_offset)
         reject(index, "text lies outside the arena");
-    std::string_view text(arena + t.text_offset, t.text_len);
+    Str text(arena + t.text_offset, t.text_len);
     if (!is_all_ascii(text) && !is_valid_utf8(text)) reject(index, "text is not valid UTF-8");
     switch (static_cast<TokenKind>(t.kind)) {
     case TokenKind::Ident:
@@ -56,7 +56,7 @@ Input::Input(const vexa_token* tokens, size_t count, const char* arena, size_t a
     if (arena_len > 0 && arena == nullptr) throw MalformedInput("input arena is missing");
     if (count >= VEXA_CALL_SITE) throw MalformedInput("too many input records");
     partner_.assign(count, TokenIndex());
-    std::vector<TokenIndex> open_groups;
+    Array<TokenIndex> open_groups;
     for (size_t i = 0; i < count; ++i) {
         const vexa_token& t = tokens[i];
         if (t.reserved != 0) reject(i, "reserved field is not zero");
@@ -86,8 +86,8 @@ Input::Input(const vexa_token* tokens, size_t count, const char* arena, size_t a
     if (!open_groups.empty()) reject(open_groups.back().value(), "group never closed");
 }
 
-std::string Input::display(TokenIndex ident) const {
-    std::string out = is_raw(ident) ? "r#" : "";
+Text Input::display(TokenIndex ident) const {
+    Text out(is_raw(ident) ? "r#" : "");
     out += text(ident);
     return out;
 }

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "model/token_index.h"
+#include "support/array.h"
+#include "support/internal_error.h"
+#include "support/str.h"
+#include "support/text.h"
 #include "vexa/engine.h"
 
 namespace vexa {
@@ -32,8 +32,8 @@ struct TokenRange {
 };
 
 // Raised when the records handed over the boundary do not form token trees.
-struct MalformedInput : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct MalformedInput : InternalError {
+    using InternalError::InternalError;
 };
 
 class Input {
@@ -45,7 +45,7 @@ public:
 
     size_t size() const { return count_; }
     TokenKind kind(TokenIndex i) const { return static_cast<TokenKind>(tokens_[i.value()].kind); }
-    std::string_view text(TokenIndex i) const {
+    Str text(TokenIndex i) const {
         return {arena_ + tokens_[i.value()].text_offset, tokens_[i.value()].text_len};
     }
     // Each reading of the flag byte checks the kind that gives it that meaning.
@@ -56,7 +56,7 @@ public:
         return is_group_record(i) ? static_cast<Delimiter>(tokens_[i.value()].flag) : Delimiter::None;
     }
 
-    bool is_ident(TokenIndex i, std::string_view word) const {
+    bool is_ident(TokenIndex i, Str word) const {
         return kind(i) == TokenKind::Ident && !is_raw(i) && text(i) == word;
     }
     bool is_punct(TokenIndex i, char c) const {
@@ -79,13 +79,13 @@ public:
     TokenRange all() const { return {TokenIndex(0), TokenIndex(static_cast<uint32_t>(count_))}; }
 
     // The display form of an identifier: its text, with r# when raw.
-    std::string display(TokenIndex ident) const;
+    Text display(TokenIndex ident) const;
 
 private:
     const vexa_token* tokens_;
     size_t count_;
     const char* arena_;
-    std::vector<TokenIndex> partner_;  // open <-> close; unused elsewhere
+    Array<TokenIndex> partner_;  // open <-> close; unused elsewhere
 };
 
 }  // namespace vexa

@@ -2,10 +2,9 @@
 // Everything refers back to the input records by index.
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "model/input.h"
+#include "support/array.h"
+#include "support/maybe.h"
 
 namespace vexa {
 
@@ -24,7 +23,7 @@ struct Attribute {
 
 struct Field {
     TokenRange type;           // the field's type, without attributes or visibility
-    std::optional<TokenIndex> name;  // the ident of a named field
+    Maybe<TokenIndex> name;  // the ident of a named field
 };
 
 // A field list: its kind and a slice of Item::fields.
@@ -40,12 +39,12 @@ struct Variant {
 };
 
 struct Item {
-    std::vector<Attribute> attributes;  // outer attributes, source order
+    Array<Attribute> attributes;  // outer attributes, source order
     TokenIndex name;                    // the item's ident
     DataKind kind = DataKind::Struct;
     Fields fields;                      // struct's or union's fields (union: Named)
-    std::vector<Variant> variants;      // enum only
-    std::vector<Field> fields_storage;  // every field of the item, in source order
+    Array<Variant> variants;      // enum only
+    Array<Field> fields_storage;  // every field of the item, in source order
 
     const Field& field(const Fields& list, uint32_t k) const { return fields_storage[list.first + k]; }
 };

@@ -13,7 +13,7 @@ const Field* single_named_field(const Item& item) {
 }
 
 void classify_struct(const Item& item, ItemShape& shape) {
-    if (const std::optional<TokenRange> inner = newtype_inner(item)) {
+    if (const Maybe<TokenRange> inner = newtype_inner(item)) {
         shape.kind = ShapeKind::Newtype;
         shape.inner = *inner;
     } else {
@@ -33,9 +33,9 @@ void classify_enum(const Item& item, ItemShape& shape) {
 
 }  // namespace
 
-std::optional<TokenRange> newtype_inner(const Item& item) {
+Maybe<TokenRange> newtype_inner(const Item& item) {
     if (item.kind != DataKind::Struct || item.fields.kind != FieldsKind::Unnamed || item.fields.count != 1)
-        return std::nullopt;
+        return kNothing;
     return item.field(item.fields, 0).type;
 }
 

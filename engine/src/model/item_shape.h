@@ -3,9 +3,8 @@
 // looks at the item, so that the table decides what each derive takes.
 #pragma once
 
-#include <optional>
-
 #include "model/item.h"
+#include "support/maybe.h"
 
 namespace vexa {
 
@@ -28,7 +27,7 @@ struct ItemShape {
 
 // The type of the one field of a tuple struct with exactly one field, as
 // written; nothing for every other item.
-std::optional<TokenRange> newtype_inner(const Item& item);
+Maybe<TokenRange> newtype_inner(const Item& item);
 
 ItemShape shape_of(const Item& item);
 

@@ -1,7 +1,8 @@
 #include "model/template.h"
 
 #include <cstring>
-#include <stdexcept>
+
+#include "support/internal_error.h"
 
 namespace vexa {
 
@@ -23,10 +24,10 @@ bool is_joint_pair(const char* p) {
            (p[0] == '=' && p[1] == '>') || (p[0] == '=' && p[1] == '=');
 }
 
-Slot slot_named(std::string_view name, const char* source) {
+Slot slot_named(Str name, const char* source) {
     for (size_t i = 0; i < static_cast<size_t>(Slot::Count); ++i)
         if (name == kPlaceholders[i]) return static_cast<Slot>(i);
-    throw std::logic_error(std::string("unknown placeholder $") + std::string(name) + " in template: " + source);
+    throw InternalError(Text("unknown placeholder $") + name + " in template: " + source);
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ OpsView Bindings::get(Slot slot) const {
 
 Template::Forms::Forms(const char* source) {
     OpBuffer out;
-    std::vector<Delimiter> open;
+    Array<Delimiter> open;
     const char* p = source;
     while (*p) {
         char c = *p;
@@ -67,38 +68,38 @@ Template::Forms::Forms(const char* source) {
             while (is_word(*p)) ++p;
             Op op{};
             op.kind = kPlaceholder;
-            op.copy = static_cast<uint32_t>(slot_named(std::string_view(start, p - start), source));
+            op.copy = static_cast<uint32_t>(slot_named(Str(start, p - start), source));
             out.push(op);
         } else if (is_word_start(c)) {
             const char* start = p;
             while (is_word(*p)) ++p;
-            out.ident(std::string_view(start, p - start));
+            out.ident(Str(start, p - start));
         } else if (is_digit(c)) {
             const char* start = p;
             while (is_digit(*p)) ++p;
-            out.literal(std::string_view(start, p - start));
+            out.literal(Str(start, p - start));
         } else if (c == '(' || c == '[' || c == '{') {
             open.push_back(delimiter_of(c));
             out.open(open.back());
             ++p;
         } else if (c == ')' || c == ']' || c == '}') {
             if (open.empty() || open.back() != delimiter_of(c))
-                throw std::logic_error(std::string("unbalanced template: ") + source);
+                throw InternalError(Text("unbalanced template: ") + source);
             out.close(open.back());
             open.pop_back();
             ++p;
         } else if (is_joint_pair(p)) {
-            out.operator2(std::string_view(p, 2));
+            out.operator2(Str(p, 2));
             p += 2;
         } else if (std::strchr("&:,.=<>#;*|!+-/%^@?~", c)) {
             out.punct(c);
             ++p;
         } else {
-            throw std::logic_error(std::string("unexpected character in template: ") + source);
+            throw InternalError(Text("unexpected character in template: ") + source);
         }
     }
-    if (!open.empty()) throw std::logic_error(std::string("unbalanced template: ") + source);
-    tokens.ops = std::move(out.ops());
+    if (!open.empty()) throw InternalError(Text("unbalanced template: ") + source);
+    tokens.ops = static_cast<Array<Op>&&>(out.ops());
     tokens.find_placeholders();
     text_groups.ops = tokens.ops;
     fold_call_site_groups(text_groups.ops, texts);
@@ -108,11 +109,10 @@ Template::Forms::Forms(const char* source) {
 // Threads that race to the first use each read the template; the first to
 // publish its reading wins and the others drop theirs.
 const Template::Forms& Template::forms() const {
-    if (const Forms* ready = forms_.load(std::memory_order_acquire)) return *ready;
+    if (const Forms* ready = forms_.load_acquire()) return *ready;
     const Forms* made = new const Forms(source_);
-    const Forms* published = nullptr;
-    if (forms_.compare_exchange_strong(published, made, std::memory_order_acq_rel, std::memory_order_acquire))
-        return *made;
+    const Forms* published = forms_.publish(made);
+    if (!published) return *made;
     delete made;
     return *published;
 }
@@ -135,8 +135,8 @@ void Template::emit_range(OpBuffer& out, const Bindings& bindings, size_t begin,
         if (at < begin || at >= end) continue;
         const Slot slot = static_cast<Slot>(f.ops[at].copy);
         if (!bindings.is_bound(slot))
-            throw std::logic_error(std::string("placeholder $") + placeholder_name(slot) +
-                                   " left unbound in template: " + source_);
+            throw InternalError(Text("placeholder $") + placeholder_name(slot) + " left unbound in template: " +
+                                source_);
         out.append(OpsView{f.ops.data() + run, at - run});
         out.append(bindings.get(slot));
         run = at + 1;
@@ -147,7 +147,7 @@ void Template::emit_range(OpBuffer& out, const Bindings& bindings, size_t begin,
 size_t Template::position_of(const Prepared& f, Slot hole) const {
     for (uint32_t at : f.placeholders)
         if (f.ops[at].copy == static_cast<uint32_t>(hole)) return at;
-    throw std::logic_error(std::string("no placeholder $") + placeholder_name(hole) + " in template: " + source_);
+    throw InternalError(Text("no placeholder $") + placeholder_name(hole) + " in template: " + source_);
 }
 
 void Template::emit(OpBuffer& out, const Bindings& bindings) const {

@@ -8,9 +8,8 @@
 // created token has the call-site span.
 #pragma once
 
-#include <atomic>
-
 #include "model/tokens.h"
+#include "support/atomic_pointer.h"
 
 namespace vexa {
 
@@ -73,7 +72,7 @@ public:
     // literal), and what the first emit reads is kept for the process.
     // Nothing is read before, so a template at namespace scope is constant-
     // initialized: no code runs before main, and a malformed template throws
-    // std::logic_error from its first emit, inside the C ABI's catch.
+    // InternalError from its first emit, inside the C ABI's catch.
     constexpr explicit Template(const char* source) : source_(source) {}
     Template(const Template&) = delete;
     Template& operator=(const Template&) = delete;
@@ -88,8 +87,8 @@ public:
 
 private:
     struct Prepared {
-        std::vector<Op> ops;                // a placeholder is an op of kind kPlaceholder
-        std::vector<uint32_t> placeholders;  // their positions in ops
+        Array<Op> ops;                // a placeholder is an op of kind kPlaceholder
+        Array<uint32_t> placeholders;  // their positions in ops
         void find_placeholders();
     };
     // The template read once, in both group outputs. Made on first use and
@@ -99,7 +98,7 @@ private:
         explicit Forms(const char* source);
         Prepared tokens;
         Prepared text_groups;  // each group without a placeholder as one VEXA_OP_TEXT op
-        std::vector<char> texts;
+        Array<char> texts;
     };
 
     const Forms& forms() const;
@@ -108,7 +107,7 @@ private:
     size_t position_of(const Prepared& p, Slot hole) const;
 
     const char* source_;
-    mutable std::atomic<const Forms*> forms_{nullptr};
+    mutable AtomicPointer<const Forms> forms_;
 };
 
 inline void emit(OpBuffer& out, const Template& t, const Bindings& bindings) {

@@ -1,7 +1,7 @@
 // The index of an input record, which is its identity across the boundary,
 // and the span of an output token: the call site, or the span of a record.
 // Two types, so that neither stands for the other: "the call site" is no
-// record, and "no record" (an unnamed field's name) is a std::optional.
+// record, and "no record" (an unnamed field's name) is a Maybe.
 #pragma once
 
 #include <cstdint>

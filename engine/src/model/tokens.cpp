@@ -12,7 +12,7 @@ constexpr char kAscii[129] =
     "\0\1\2\3\4\5\6\7\10\11\12\13\14\15\16\17\20\21\22\23\24\25\26\27\30\31\32\33\34\35\36\37"
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\177";
 
-Op make_op(vexa_op_kind kind, uint8_t flag, Span span, std::string_view text) {
+Op make_op(vexa_op_kind kind, uint8_t flag, Span span, Str text) {
     Op op{};
     op.kind = static_cast<uint8_t>(kind);
     op.flag = flag;
@@ -25,7 +25,7 @@ Op make_op(vexa_op_kind kind, uint8_t flag, Span span, std::string_view text) {
 
 }  // namespace
 
-Op ident_op(std::string_view text, Span span, bool raw) {
+Op ident_op(Str text, Span span, bool raw) {
     return make_op(VEXA_OP_IDENT, raw ? VEXA_FLAG_RAW : 0, span, text);
 }
 
@@ -38,15 +38,15 @@ Op copy_op(TokenIndex tree) {
 void OpBuffer::punct(char c, Spacing spacing, Span span) {
     unsigned char u = static_cast<unsigned char>(c) & 0x7f;
     push(make_op(VEXA_OP_PUNCT, spacing == Spacing::Joint ? VEXA_FLAG_JOINT : 0, span,
-                 std::string_view(&kAscii[u], 1)));
+                 Str(&kAscii[u], 1)));
 }
 
-void OpBuffer::operator2(std::string_view pair, Span span) {
+void OpBuffer::operator2(Str pair, Span span) {
     punct(pair[0], Spacing::Joint, span);
     punct(pair[1], Spacing::Alone, span);
 }
 
-void OpBuffer::literal(std::string_view source, Span span) {
+void OpBuffer::literal(Str source, Span span) {
     push(make_op(VEXA_OP_LITERAL, 0, span, source));
 }
 
@@ -68,7 +68,7 @@ void OpBuffer::append(OpsView ops) {
     if (ops.size <= 8) {
         for (size_t i = 0; i < ops.size; ++i) ops_.push_back(ops.data[i]);
     } else {
-        ops_.insert(ops_.end(), ops.data, ops.data + ops.size);
+        ops_.append(ops.data, ops.size);
     }
 }
 
@@ -90,14 +90,14 @@ struct OpRange {
 // The outermost groups made only of call-site tokens, in order. A group
 // that closes as such replaces the ones found inside it; an explicit stack,
 // so nesting depth cannot overflow ours.
-std::vector<OpRange> call_site_groups(const std::vector<Op>& ops) {
+Array<OpRange> call_site_groups(const Array<Op>& ops) {
     struct Open {
         uint32_t index;
         bool call_site;
         size_t found_before;  // groups found before this one opened
     };
-    std::vector<OpRange> found;
-    std::vector<Open> open;
+    Array<OpRange> found;
+    Array<Open> open;
     const uint32_t count = static_cast<uint32_t>(ops.size());
     for (uint32_t i = 0; i < count; ++i) {
         const Op& op = ops[i];
@@ -122,7 +122,7 @@ std::vector<OpRange> call_site_groups(const std::vector<Op>& ops) {
 }
 
 // Room enough for the text of the ops of `ranges`, separators included.
-size_t text_bound(const std::vector<Op>& ops, const std::vector<OpRange>& ranges) {
+size_t text_bound(const Array<Op>& ops, const Array<OpRange>& ranges) {
     size_t bound = 0;
     for (OpRange r : ranges)
         for (uint32_t k = r.open; k <= r.close; ++k) bound += ops[k].text_len + 3;  // r#, delimiter, space
@@ -149,8 +149,8 @@ char* write_op_text(char* out, const Op& op) {
 
 }  // namespace
 
-void fold_call_site_groups(std::vector<Op>& ops, std::vector<char>& text) {
-    std::vector<OpRange> ranges = call_site_groups(ops);
+void fold_call_site_groups(Array<Op>& ops, Array<char>& text) {
+    Array<OpRange> ranges = call_site_groups(ops);
     if (ranges.empty()) return;
     // Sized once, so the texts' pointers stay valid as it is filled.
     text.assign(text_bound(ops, ranges), '\0');

@@ -3,12 +3,10 @@
 // close op; a copy op re-emits an input token tree with the user's spans.
 #pragma once
 
-#include <deque>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "model/input.h"
+#include "support/array.h"
+#include "support/str.h"
+#include "support/text.h"
 
 namespace vexa {
 
@@ -22,17 +20,17 @@ struct OpsView {
     size_t size = 0;
 };
 
-Op ident_op(std::string_view text, Span span = kCallSite, bool raw = false);
+Op ident_op(Str text, Span span = kCallSite, bool raw = false);
 Op copy_op(TokenIndex tree);
 
 // The ops of an output (or of a part of one) as they are written, in order.
 class OpBuffer {
 public:
-    void ident(std::string_view text, Span span = kCallSite) { push(ident_op(text, span)); }
+    void ident(Str text, Span span = kCallSite) { push(ident_op(text, span)); }
     void punct(char c, Spacing spacing = Spacing::Alone, Span span = kCallSite);
     // `::`, `->`, `=>` or `==`: joint, then alone.
-    void operator2(std::string_view pair, Span span = kCallSite);
-    void literal(std::string_view source, Span span = kCallSite);
+    void operator2(Str pair, Span span = kCallSite);
+    void literal(Str source, Span span = kCallSite);
     void open(Delimiter d, Span span = kCallSite);
     void close(Delimiter d);
     void copy_tree(TokenIndex tree) { push(copy_op(tree)); }
@@ -43,32 +41,32 @@ public:
     void push(const Op& op) { ops_.push_back(op); }
 
     OpsView view() const { return {ops_.data(), ops_.size()}; }
-    const std::vector<Op>& ops() const { return ops_; }
-    std::vector<Op>& ops() { return ops_; }
+    const Array<Op>& ops() const { return ops_; }
+    Array<Op>& ops() { return ops_; }
     // Room for `n` more ops, so a long expansion grows its buffer once.
     void reserve_more(size_t n) { ops_.reserve(ops_.size() + n); }
 
 private:
-    std::vector<Op> ops_;
+    Array<Op> ops_;
 };
 
 // Replaces each outermost group that holds only call-site tokens (no copy,
 // no placeholder, no other span, no invisible group) by one VEXA_OP_TEXT op
 // holding its source text. The texts are written into `text`, which must
 // not change after (its buffer survives a move).
-void fold_call_site_groups(std::vector<Op>& ops, std::vector<char>& text);
+void fold_call_site_groups(Array<Op>& ops, Array<char>& text);
 
 // Texts made during one expansion (decoded attribute values, escaped
 // messages). Ops point into it, so it lives as long as the output.
 class TextStore {
 public:
-    std::string_view keep(std::string text) {
-        texts_.push_back(std::move(text));
+    Str keep(Text text) {
+        texts_.push_back(static_cast<Text&&>(text));
         return texts_.back();
     }
 
 private:
-    std::deque<std::string> texts_;
+    Array<Text> texts_;  // a Text keeps its characters in place as it moves
 };
 
 }  // namespace vexa

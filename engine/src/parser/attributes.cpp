@@ -4,7 +4,7 @@
 
 namespace vexa {
 
-bool Grammar::outer_attributes(std::vector<Attribute>* out) {
+bool Grammar::outer_attributes(Array<Attribute>* out) {
     while (is_punct('#')) {
         if (is_punct_at(pos() + 1, '!')) {
             TokenIndex end =
@@ -18,7 +18,7 @@ bool Grammar::outer_attributes(std::vector<Attribute>* out) {
 
 // An attribute counts as a nesting level: expressions hold attributes whose
 // values are expressions.
-bool Grammar::attribute(std::vector<Attribute>* out) {
+bool Grammar::attribute(Array<Attribute>* out) {
     if (!descend()) return false;
     Attribute attribute{};
     attribute.pound = pos();

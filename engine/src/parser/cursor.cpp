@@ -124,18 +124,18 @@ bool Cursor::descend() {
     if (++depth_ <= kMaxNesting) return true;
     // So many levels need at least as many records, so there is a last one.
     TokenIndex at_token = pos_.value() < input_.size() ? pos_ : input_.all().end - 1;
-    return record("nesting deeper than " + std::to_string(kMaxNesting) + " levels is not supported",
+    return record("nesting deeper than " + decimal(kMaxNesting) + " levels is not supported",
                   at_token, at_token);
 }
 
 bool Cursor::fail(const char* text, TokenIndex start, TokenIndex end) {
-    return record(text, start, end);
+    return record(Text(text), start, end);
 }
 
-bool Cursor::record(std::string text, Span start, Span end) {
+bool Cursor::record(Text text, Span start, Span end) {
     if (!failed_) {
         failed_ = true;
-        error_ = {std::move(text), start, end};
+        error_ = {static_cast<Text&&>(text), start, end};
     }
     return false;
 }
@@ -143,38 +143,38 @@ bool Cursor::record(std::string text, Span start, Span end) {
 bool Cursor::expected(const char* what) {
     Span start = kCallSite;
     Span end = kCallSite;
-    std::string found = describe(start, end);
-    std::string text = "expected ";
+    Text found = describe(start, end);
+    Text text("expected ");
     text += what;
     text += ", found ";
     text += found;
-    return record(std::move(text), start, end);
+    return record(static_cast<Text&&>(text), start, end);
 }
 
-std::string Cursor::describe(Span& start, Span& end) const {
+Text Cursor::describe(Span& start, Span& end) const {
     if (at_end()) {
         if (end_.value() < input_.size()) {  // the close record of the current group
             start = end = end_;
-            return close_text(input_.delimiter(end_));
+            return Text(close_text(input_.delimiter(end_)));
         }
         if (input_.size() > 0) start = end = input_.all().end - 1;
-        return "end of input";
+        return Text("end of input");
     }
     start = end = pos_;
     if (is_punct('\'') && is_lifetime()) {
         end = pos_ + 1;
         return "lifetime `'" + input_.display(pos_ + 1) + "`";
     }
-    std::string quoted = "`";
+    Text quoted("`");
     switch (input_.kind(pos_)) {
     case TokenKind::Ident:
-        if (is_reserved(keyword()) && !is_word(Keyword::Underscore)) quoted.insert(0, "keyword ");
+        if (is_reserved(keyword()) && !is_word(Keyword::Underscore)) quoted = Text("keyword `");
         quoted += input_.display(pos_);
         break;
     case TokenKind::Punct:
         for (const char* op : kCompoundOperators) {
             if (is_op(op)) {
-                std::string_view text(op);
+                Str text(op);
                 end = pos_ + static_cast<uint32_t>(text.size() - 1);
                 quoted += text;
                 return quoted + "`";
@@ -183,8 +183,8 @@ std::string Cursor::describe(Span& start, Span& end) const {
         quoted += input_.text(pos_);
         break;
     case TokenKind::Literal: quoted += input_.text(pos_); break;
-    case TokenKind::Open: end = input_.close_of(pos_); return open_text(input_.delimiter(pos_));
-    case TokenKind::Close: return close_text(input_.delimiter(pos_));
+    case TokenKind::Open: end = input_.close_of(pos_); return Text(open_text(input_.delimiter(pos_)));
+    case TokenKind::Close: return Text(close_text(input_.delimiter(pos_)));
     }
     return quoted + "`";
 }

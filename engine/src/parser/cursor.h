@@ -8,9 +8,6 @@
 // operators everywhere else.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "model/input.h"
 #include "parser/parser.h"
 #include "parser/keywords.h"
@@ -36,7 +33,7 @@ protected:
     // ---- token tests at the cursor; all false at the end of the level ----
     // (The tests that read token texts are out of line, and take words as
     // Keyword values and operators as C strings: under AddressSanitizer every
-    // string_view temporary takes a guarded stack slot in the frame it lives
+    // Str temporary takes a guarded stack slot in the frame it lives
     // in, and the grammar's frames recurse.)
     bool is_ident() const { return at(pos_, TokenKind::Ident); }
     bool is_literal() const { return at(pos_, TokenKind::Literal); }
@@ -118,8 +115,8 @@ protected:
 private:
     bool at(TokenIndex i, TokenKind kind) const { return i < end_ && input_.kind(i) == kind; }
     // How the token at the cursor reads in a message, and the records it spans.
-    std::string describe(Span& start, Span& end) const;
-    bool record(std::string text, Span start, Span end);
+    Text describe(Span& start, Span& end) const;
+    bool record(Text text, Span start, Span end);
 
     TokenIndex pos_;
     TokenIndex end_;

@@ -13,8 +13,6 @@
 // `$meta` and `$item` (`$ident` and `$tt` arrive as plain tokens).
 #pragma once
 
-#include <vector>
-
 #include "model/item.h"
 #include "parser/cursor.h"
 
@@ -72,8 +70,8 @@ private:
 
     // ---- attributes: attributes.cpp -----------------------------------------
     // Outer attributes; kept in `out` when given, checked and dropped if not.
-    bool outer_attributes(std::vector<Attribute>* out);
-    bool attribute(std::vector<Attribute>* out);
+    bool outer_attributes(Array<Attribute>* out);
+    bool attribute(Array<Attribute>* out);
     bool attribute_content(Attribute& attribute);
     bool attribute_path(TokenRange& out);
 

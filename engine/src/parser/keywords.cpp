@@ -1,13 +1,11 @@
 #include "parser/keywords.h"
 
-#include <array>
-
 namespace vexa {
 
 namespace {
 
 struct Spelling {
-    std::string_view text;
+    Str text;
     Keyword keyword;
 };
 
@@ -22,8 +20,8 @@ constexpr size_t kLongest = 8;
 // from every keyword by their length and first character alone; `starts[n]`
 // is where those of length n begin.
 struct ByLength {
-    std::array<Spelling, kKeywordCount> spellings{};
-    std::array<size_t, kLongest + 2> starts{};
+    Spelling spellings[kKeywordCount]{};
+    size_t starts[kLongest + 2]{};
 };
 
 constexpr ByLength group_by_length() {
@@ -43,7 +41,7 @@ static_assert(kByLength.starts[kLongest + 1] == kKeywordCount, "a keyword longer
 
 }  // namespace
 
-Keyword keyword_of(std::string_view text) {
+Keyword keyword_of(Str text) {
     if (text.empty() || text.size() > kLongest) return Keyword::None;
     for (size_t i = kByLength.starts[text.size()]; i < kByLength.starts[text.size() + 1]; ++i) {
         const Spelling& s = kByLength.spellings[i];

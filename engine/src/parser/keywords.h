@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "support/str.h"
 
 namespace vexa {
 
@@ -36,7 +37,7 @@ enum class Keyword : uint8_t {
 #undef VEXA_KEYWORD_ENUMERATOR
 
 // The keyword spelled `text`, or Keyword::None.
-Keyword keyword_of(std::string_view text);
+Keyword keyword_of(Str text);
 
 inline bool is_reserved(Keyword k) { return k != Keyword::None && k < Keyword::Async; }
 

@@ -1,17 +1,16 @@
 // The parser of Rust item syntax: a struct, enum or union from input records.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "model/item.h"
+#include "support/array.h"
+#include "support/text.h"
 
 namespace vexa {
 
 // One parser message, about the tokens from `start` to `end` (equal for a
 // single token; the call site when there is no token to point at).
 struct ParseMessage {
-    std::string text;
+    Text text;
     Span start = kCallSite;
     Span end = kCallSite;
 };
@@ -19,7 +18,7 @@ struct ParseMessage {
 struct ParseOutcome {
     bool ok = false;
     Item item;                         // when ok
-    std::vector<ParseMessage> errors;  // when not ok; at least one
+    Array<ParseMessage> errors;  // when not ok; at least one
 };
 
 // Parses the whole input as exactly one item. Never throws on bad input and

@@ -1,0 +1,148 @@
+// Array<T>: a growable array with the members of a vector that the engine
+// uses. Its storage comes from the throwing global operator new, so running
+// out of memory is a std::bad_alloc, as the C entry expects.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+namespace vexa {
+
+template <class T>
+class Array {
+public:
+    Array() = default;
+    Array(const Array& other) { append(other.data_, other.size_); }
+    Array(Array&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+        other.data_ = nullptr;
+        other.size_ = other.capacity_ = 0;
+    }
+    Array& operator=(const Array& other) {
+        if (this != &other) {
+            Array copy(other);
+            *this = static_cast<Array&&>(copy);
+        }
+        return *this;
+    }
+    Array& operator=(Array&& other) noexcept {
+        if (this != &other) {
+            release();
+            data_ = other.data_;
+            size_ = other.size_;
+            capacity_ = other.capacity_;
+            other.data_ = nullptr;
+            other.size_ = other.capacity_ = 0;
+        }
+        return *this;
+    }
+    ~Array() { release(); }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+    T& front() { return data_[0]; }
+    const T& front() const { return data_[0]; }
+    T& back() { return data_[size_ - 1]; }
+    const T& back() const { return data_[size_ - 1]; }
+
+    void push_back(const T& value) { emplace_back(value); }
+    void push_back(T&& value) { emplace_back(static_cast<T&&>(value)); }
+    template <class... Args>
+    T& emplace_back(Args&&... args) {
+        if (size_ == capacity_) return grow_and_emplace(static_cast<Args&&>(args)...);
+        T* made = ::new (static_cast<void*>(data_ + size_)) T(static_cast<Args&&>(args)...);
+        ++size_;
+        return *made;
+    }
+    void pop_back() { data_[--size_].~T(); }
+
+    // Room for `capacity` elements in all.
+    void reserve(size_t capacity) {
+        if (capacity > capacity_) move_to(allocate(capacity), capacity);
+    }
+    // Shrinks, or grows with value-initialized elements.
+    void resize(size_t size) {
+        while (size_ > size) pop_back();
+        reserve(size);
+        for (; size_ < size; ++size_) ::new (static_cast<void*>(data_ + size_)) T();
+    }
+    void assign(size_t count, const T& value) {
+        clear();
+        reserve(count);
+        for (; size_ < count; ++size_) ::new (static_cast<void*>(data_ + size_)) T(value);
+    }
+    // Copies of `count` elements from `first`, which must not lie in this array.
+    void append(const T* first, size_t count) {
+        reserve(size_ + count);
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (count > 0) std::memcpy(static_cast<void*>(data_ + size_), first, count * sizeof(T));
+            size_ += count;
+        } else {
+            for (size_t i = 0; i < count; ++i, ++size_) ::new (static_cast<void*>(data_ + size_)) T(first[i]);
+        }
+    }
+    void clear() {
+        while (size_ > 0) pop_back();
+    }
+
+private:
+    static T* allocate(size_t capacity) {
+        if (capacity > static_cast<size_t>(-1) / 2 / sizeof(T)) throw std::bad_alloc();
+        return static_cast<T*>(::operator new(capacity * sizeof(T)));
+    }
+
+    // Moves the elements into `fresh`, which holds `capacity`, and frees the old block.
+    void move_to(T* fresh, size_t capacity) noexcept {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (size_ > 0) std::memcpy(static_cast<void*>(fresh), data_, size_ * sizeof(T));
+        } else {
+            for (size_t i = 0; i < size_; ++i) {
+                ::new (static_cast<void*>(fresh + i)) T(static_cast<T&&>(data_[i]));
+                data_[i].~T();
+            }
+        }
+        ::operator delete(data_);
+        data_ = fresh;
+        capacity_ = capacity;
+    }
+
+    // The new element is made before the old ones move, since the
+    // arguments may be one of them.
+    template <class... Args>
+    T& grow_and_emplace(Args&&... args) {
+        const size_t capacity = capacity_ < 4 ? 4 : 2 * capacity_;
+        T* fresh = allocate(capacity);
+        T* made;
+        try {
+            made = ::new (static_cast<void*>(fresh + size_)) T(static_cast<Args&&>(args)...);
+        } catch (...) {
+            ::operator delete(fresh);
+            throw;
+        }
+        move_to(fresh, capacity);
+        ++size_;
+        return *made;
+    }
+
+    void release() {
+        clear();
+        ::operator delete(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+    }
+
+    T* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
+}  // namespace vexa
