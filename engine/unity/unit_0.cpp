@@ -1,13 +1,5 @@
 // One of the engine's unity translation units (build/engine.rs): the
 // sources below compile as one unit. Every .cpp file of engine/src is in
 // one unit, so file-scope names must differ across engine/src.
-#include "../src/abi/c_api.cpp"
-#include "../src/abi/layout.cpp"
-#include "../src/derives/enum_conversions.cpp"
-#include "../src/derives/import_path.cpp"
-#include "../src/derives/newtype_float.cpp"
-#include "../src/derives/newtype_forwarding.cpp"
-#include "../src/derives/run_derive.cpp"
-#include "../src/derives/shape_refusal.cpp"
-#include "../src/derives/unsigned.cpp"
-#include "../src/model/assembly.cpp"
+#include "../src/parser/expressions.cpp"
+#include "../src/parser/parser.cpp"

@@ -1,13 +1,6 @@
 // One of the engine's unity translation units (build/engine.rs): the
 // sources below compile as one unit. Every .cpp file of engine/src is in
 // one unit, so file-scope names must differ across engine/src.
-#include "../src/lexical/ident.cpp"
-#include "../src/lexical/literal.cpp"
-#include "../src/lexical/unicode_tables.cpp"
-#include "../src/model/identifier.cpp"
-#include "../src/model/input.cpp"
-#include "../src/model/item_shape.cpp"
-#include "../src/model/template.cpp"
-#include "../src/model/tokens.cpp"
-#include "../src/parser/attributes.cpp"
-#include "../src/support/text.cpp"
+#include "../src/parser/cursor.cpp"
+#include "../src/parser/generics.cpp"
+#include "../src/parser/types.cpp"
