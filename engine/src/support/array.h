@@ -71,14 +71,21 @@ public:
     }
     // Shrinks, or grows with value-initialized elements.
     void resize(size_t size) {
-        while (size_ > size) pop_back();
+        if (size < size_) return destroy_from(size);
         reserve(size);
         for (; size_ < size; ++size_) ::new (static_cast<void*>(data_ + size_)) T();
     }
     void assign(size_t count, const T& value) {
         clear();
         reserve(count);
-        for (; size_ < count; ++size_) ::new (static_cast<void*>(data_ + size_)) T(value);
+        if constexpr (sizeof(T) == 1 && std::is_trivially_copyable_v<T>) {
+            unsigned char byte;
+            std::memcpy(&byte, &value, 1);
+            if (count > 0) std::memset(static_cast<void*>(data_), byte, count);
+            size_ = count;
+        } else {
+            for (; size_ < count; ++size_) ::new (static_cast<void*>(data_ + size_)) T(value);
+        }
     }
     // Copies of `count` elements from `first`, which must not lie in this array.
     void append(const T* first, size_t count) {
@@ -90,11 +97,17 @@ public:
             for (size_t i = 0; i < count; ++i, ++size_) ::new (static_cast<void*>(data_ + size_)) T(first[i]);
         }
     }
-    void clear() {
-        while (size_ > 0) pop_back();
-    }
+    void clear() { destroy_from(0); }
 
 private:
+    // At -Og a loop over elements that need no destruction would still run.
+    void destroy_from(size_t size) {
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            while (size_ > size) data_[--size_].~T();
+        }
+        size_ = size;
+    }
+
     static T* allocate(size_t capacity) {
         if (capacity > static_cast<size_t>(-1) / 2 / sizeof(T)) throw std::bad_alloc();
         return static_cast<T*>(::operator new(capacity * sizeof(T)));
