@@ -8,6 +8,8 @@
 #include <new>
 #include <type_traits>
 
+#include "support/take.h"
+
 namespace vexa {
 
 template <class T>
@@ -15,10 +17,8 @@ class Array {
 public:
     Array() = default;
     Array(const Array& other) { append(other.data_, other.size_); }
-    Array(Array&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
-        other.data_ = nullptr;
-        other.size_ = other.capacity_ = 0;
-    }
+    Array(Array&& other) noexcept
+        : data_(take(other.data_)), size_(take(other.size_)), capacity_(take(other.capacity_)) {}
     Array& operator=(const Array& other) {
         if (this != &other) {
             Array copy(other);
@@ -29,11 +29,9 @@ public:
     Array& operator=(Array&& other) noexcept {
         if (this != &other) {
             release();
-            data_ = other.data_;
-            size_ = other.size_;
-            capacity_ = other.capacity_;
-            other.data_ = nullptr;
-            other.size_ = other.capacity_ = 0;
+            data_ = take(other.data_);
+            size_ = take(other.size_);
+            capacity_ = take(other.capacity_);
         }
         return *this;
     }
@@ -72,7 +70,7 @@ public:
     // Shrinks, or grows with value-initialized elements.
     void resize(size_t size) {
         if (size < size_) return destroy_from(size);
-        reserve(size);
+        grow_to(size);
         for (; size_ < size; ++size_) ::new (static_cast<void*>(data_ + size_)) T();
     }
     void assign(size_t count, const T& value) {
@@ -89,7 +87,7 @@ public:
     }
     // Copies of `count` elements from `first`, which must not lie in this array.
     void append(const T* first, size_t count) {
-        reserve(size_ + count);
+        grow_to(size_ + count);
         if constexpr (std::is_trivially_copyable_v<T>) {
             if (count > 0) std::memcpy(static_cast<void*>(data_ + size_), first, count * sizeof(T));
             size_ += count;
@@ -111,6 +109,12 @@ private:
     static T* allocate(size_t capacity) {
         if (capacity > static_cast<size_t>(-1) / 2 / sizeof(T)) throw std::bad_alloc();
         return static_cast<T*>(::operator new(capacity * sizeof(T)));
+    }
+
+    // Room for `needed` elements, at least doubling, so that growing by a
+    // little at a time costs amortized constant time per element.
+    void grow_to(size_t needed) {
+        if (needed > capacity_) reserve(needed < 2 * capacity_ ? 2 * capacity_ : needed);
     }
 
     // Moves the elements into `fresh`, which holds `capacity`, and frees the old block.

@@ -16,11 +16,9 @@ Text& Text::operator=(const Text& other) {
 Text& Text::operator=(Text&& other) noexcept {
     if (this != &other) {
         release();
-        data_ = other.data_;
-        size_ = other.size_;
-        capacity_ = other.capacity_;
-        other.data_ = nullptr;
-        other.size_ = other.capacity_ = 0;
+        data_ = take(other.data_);
+        size_ = take(other.size_);
+        capacity_ = take(other.capacity_);
     }
     return *this;
 }

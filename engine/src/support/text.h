@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "support/str.h"
+#include "support/take.h"
 
 namespace vexa {
 
@@ -16,10 +17,8 @@ public:
     Text(const char* data, size_t size) { append(Str(data, size)); }
     Text(size_t count, char c) { resize(count, c); }
     Text(const Text& other) : Text(Str(other)) {}
-    Text(Text&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
-        other.data_ = nullptr;
-        other.size_ = other.capacity_ = 0;
-    }
+    Text(Text&& other) noexcept
+        : data_(take(other.data_)), size_(take(other.size_)), capacity_(take(other.capacity_)) {}
     Text& operator=(const Text& other);
     Text& operator=(Text&& other) noexcept;
     ~Text() { release(); }
