@@ -48,7 +48,8 @@ VexaTraits::VexaTraits(const DeriveInput& input) : import_ident(ident_op("_vexa_
             abort_expansion(kAttributeNotStr);
         Maybe<Text> text = string_literal_value(tokens.text(value.begin));
         if (!text) abort_expansion(kAttributeNotStr);
-        import_ident = identifier(input.texts.keep(static_cast<Text&&>(*text)), value.begin, input.identifier_rules);
+        const Str kept = input.texts.keep(static_cast<Text&&>(*text));
+        import_ident = identifier(kept, value.begin, input.identifier_rules);
         is_explicit = true;
         return;
     }

@@ -9,8 +9,8 @@ namespace vexa {
 struct Outcome {
     vexa_status status = VEXA_EXPANDED;
     OpBuffer output;   // when expanded: the derive's tokens or the compile error
-    Text message;  // when aborted
-    TextStore texts;      // texts the output points into
+    Text message;      // when aborted
+    TextStore texts;   // texts the output points into
 };
 
 // Parses the input as one item and runs derive number `derive` of the

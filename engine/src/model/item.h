@@ -39,12 +39,12 @@ struct Variant {
 };
 
 struct Item {
-    Array<Attribute> attributes;  // outer attributes, source order
-    TokenIndex name;                    // the item's ident
+    Array<Attribute> attributes;       // outer attributes, source order
+    TokenIndex name;                   // the item's ident
     DataKind kind = DataKind::Struct;
-    Fields fields;                      // struct's or union's fields (union: Named)
-    Array<Variant> variants;      // enum only
-    Array<Field> fields_storage;  // every field of the item, in source order
+    Fields fields;                     // struct's or union's fields (union: Named)
+    Array<Variant> variants;           // enum only
+    Array<Field> fields_storage;       // every field of the item, in source order
 
     const Field& field(const Fields& list, uint32_t k) const { return fields_storage[list.first + k]; }
 };

@@ -87,7 +87,7 @@ public:
 
 private:
     struct Prepared {
-        Array<Op> ops;                // a placeholder is an op of kind kPlaceholder
+        Array<Op> ops;                 // a placeholder is an op of kind kPlaceholder
         Array<uint32_t> placeholders;  // their positions in ops
         void find_placeholders();
     };

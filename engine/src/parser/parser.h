@@ -17,7 +17,7 @@ struct ParseMessage {
 
 struct ParseOutcome {
     bool ok = false;
-    Item item;                         // when ok
+    Item item;                   // when ok
     Array<ParseMessage> errors;  // when not ok; at least one
 };
 
