@@ -24,7 +24,6 @@ public:
     ~Text() { release(); }
 
     const char* data() const { return data_ ? data_ : ""; }
-    char* data() { return data_; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     char& operator[](size_t i) { return data_[i]; }
