@@ -28,9 +28,11 @@ const OP_COPY: u8 = 5;
 const OP_TEXT: u8 = 6;
 const OP_GROUP: u8 = 7;
 const OP_NAME: u8 = 8;
+const OP_TEXT_AGAIN: u8 = 9;
 
 const FLAG_RAW: u8 = 1;
 const FLAG_JOINT: u8 = 2;
+const FLAG_KEPT: u8 = 4;
 const CALL_SITE: u32 = u32::MAX;
 
 const EXPANDED: c_int = 0;
@@ -569,7 +571,8 @@ impl Contents<'_> {
                 TokenTree::Literal(literal)
             }
             OP_COPY => self.flat.copy(piece.copy),
-            OP_TEXT => self.texts.next_group(),
+            OP_TEXT => self.texts.next_group(piece.flag & FLAG_KEPT != 0),
+            OP_TEXT_AGAIN => self.texts.again(piece.copy),
             OP_GROUP => match self.made.pop() {
                 Some(group) => group,
                 None => undecodable("a group piece with no group made for it"),
@@ -630,9 +633,11 @@ fn literal(text: &str) -> Literal {
 }
 
 /// The groups of the answer's text pieces, lexed by one `from_str` of the
-/// engine's ready text and handed out in order.
+/// engine's ready text and handed out in order; those the answer repeats are
+/// kept, and a repeat is a clone of its kept group (each text is lexed once).
 struct TextGroups {
     groups: proc_macro::token_stream::IntoIter,
+    kept: Vec<TokenTree>,
 }
 
 impl TextGroups {
@@ -645,14 +650,27 @@ impl TextGroups {
                 Err(_) => undecodable("text that does not lex"),
             }
         };
-        TextGroups { groups: stream.into_iter() }
+        TextGroups { groups: stream.into_iter(), kept: Vec::new() }
     }
 
-    fn next_group(&mut self) -> TokenTree {
+    fn next_group(&mut self, keep: bool) -> TokenTree {
         match self.groups.next() {
-            Some(tree @ TokenTree::Group(_)) => tree,
+            Some(tree @ TokenTree::Group(_)) => {
+                if keep {
+                    self.kept.push(tree.clone());
+                }
+                tree
+            }
             _ => undecodable("a text that is not one group"),
         }
+    }
+
+    fn again(&self, entry: u32) -> TokenTree {
+        let kept: &[TokenTree] = &self.kept;
+        if entry as usize >= kept.len() {
+            undecodable("a repeat of no text kept before it");
+        }
+        kept[entry as usize].clone()
     }
 
     fn finish(mut self) {
