@@ -91,11 +91,21 @@ public:
     }
 
 private:
+    // The length and the first and last eight bytes, two loads rather than a
+    // loop over every byte (texts that differ only in between still differ
+    // for the comparison).
     static size_t hash(const Op& piece) {
-        uint32_t h = 2166136261u;  // FNV-1a
-        for (const char *c = piece.text, *end = c + piece.text_len; c != end; ++c)
-            h = (h ^ static_cast<unsigned char>(*c)) * 16777619u;
-        return h;
+        const size_t length = piece.text_len;
+        uint64_t head = length;
+        uint64_t tail = 0;
+        if (length >= 8) {
+            std::memcpy(&head, piece.text, 8);
+            std::memcpy(&tail, piece.text + length - 8, 8);
+        } else {
+            for (size_t i = 0; i < length; ++i) tail = tail << 8 | static_cast<unsigned char>(piece.text[i]);
+        }
+        const uint64_t h = (head * 0x9E3779B97F4A7C15u) ^ ((tail + length) * 0xC2B2AE3D27D4EB4Fu);
+        return static_cast<size_t>(h ^ (h >> 32));
     }
 
     Uninitialized<uint32_t> slots_;
