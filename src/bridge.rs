@@ -28,9 +28,11 @@ const OP_COPY: u8 = 5;
 const OP_TEXT: u8 = 6;
 const OP_GROUP: u8 = 7;
 const OP_NAME: u8 = 8;
+const OP_TEXT_AGAIN: u8 = 9;
 
 const FLAG_RAW: u8 = 1;
 const FLAG_JOINT: u8 = 2;
+const FLAG_KEPT: u8 = 4;
 const CALL_SITE: u32 = u32::MAX;
 
 const EXPANDED: c_int = 0;
@@ -427,10 +429,11 @@ fn engine_text<'a>(text: *const c_char, len: usize) -> Option<&'a str> {
 fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
     let pieces = answer.pieces();
     let steps = answer.steps();
-    let mut texts = TextGroups::new(answer.text());
+    let mut texts = text_groups(answer.text());
     let call_site = Span::call_site();
     let names = make_names(answer.names(), call_site);
     let mut made: Vec<TokenTree> = Vec::with_capacity(steps.len());
+    let mut kept: Vec<TokenTree> = Vec::with_capacity(16);
     let mut first = 0;
     let mut s = 0;
     while s < steps.len() {
@@ -444,6 +447,7 @@ fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
         let stream = TokenStream::from_iter(Contents {
             pieces: &pieces[first..end],
             made: &mut made,
+            kept: &mut kept,
             texts: &mut texts,
             names: &names,
             flat,
@@ -458,7 +462,9 @@ fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
             if first != pieces.len() || !made.is_empty() {
                 undecodable("pieces or groups that no step takes");
             }
-            texts.finish();
+            if texts.next().is_some() {
+                undecodable("a text that is not one group");
+            }
             return stream;
         }
         let mut group = Group::new(delimiter_of(step.delimiter), stream);
@@ -494,7 +500,8 @@ fn span(index: u32, call_site: Span, flat: &Flattened) -> Span {
 struct Contents<'a> {
     pieces: &'a [Op],
     made: &'a mut Vec<TokenTree>,
-    texts: &'a mut TextGroups,
+    kept: &'a mut Vec<TokenTree>,
+    texts: &'a mut proc_macro::token_stream::IntoIter,
     names: &'a [Ident],
     flat: &'a Flattened,
     call_site: Span,
@@ -569,7 +576,23 @@ impl Contents<'_> {
                 TokenTree::Literal(literal)
             }
             OP_COPY => self.flat.copy(piece.copy),
-            OP_TEXT => self.texts.next_group(),
+            OP_TEXT => {
+                let group = match self.texts.next() {
+                    Some(group @ TokenTree::Group(_)) => group,
+                    _ => undecodable("a text that is not one group"),
+                };
+                if piece.flag & FLAG_KEPT != 0 {
+                    self.kept.push(group.clone());
+                }
+                group
+            }
+            OP_TEXT_AGAIN => {
+                let kept: &[TokenTree] = self.kept;
+                if piece.copy as usize >= kept.len() {
+                    undecodable("a repeat of no text kept before it");
+                }
+                kept[piece.copy as usize].clone()
+            }
             OP_GROUP => match self.made.pop() {
                 Some(group) => group,
                 None => undecodable("a group piece with no group made for it"),
@@ -630,36 +653,18 @@ fn literal(text: &str) -> Literal {
 }
 
 /// The groups of the answer's text pieces, lexed by one `from_str` of the
-/// engine's ready text and handed out in order.
-struct TextGroups {
-    groups: proc_macro::token_stream::IntoIter,
-}
-
-impl TextGroups {
-    fn new(text: &str) -> TextGroups {
-        let stream = if text.is_empty() {
-            TokenStream::new()
-        } else {
-            match TokenStream::from_str(text) {
-                Ok(stream) => stream,
-                Err(_) => undecodable("text that does not lex"),
-            }
-        };
-        TextGroups { groups: stream.into_iter() }
-    }
-
-    fn next_group(&mut self) -> TokenTree {
-        match self.groups.next() {
-            Some(tree @ TokenTree::Group(_)) => tree,
-            _ => undecodable("a text that is not one group"),
+/// engine's ready text, in the order the pieces take them (each text once: a
+/// text piece that repeats one is a clone of the group that `assemble` kept).
+fn text_groups(text: &str) -> proc_macro::token_stream::IntoIter {
+    let stream = if text.is_empty() {
+        TokenStream::new()
+    } else {
+        match TokenStream::from_str(text) {
+            Ok(stream) => stream,
+            Err(_) => undecodable("text that does not lex"),
         }
-    }
-
-    fn finish(mut self) {
-        if self.groups.next().is_some() {
-            undecodable("a text that is not one group");
-        }
-    }
+    };
+    stream.into_iter()
 }
 
 fn undecodable(what: &str) -> ! {

@@ -99,9 +99,10 @@ namespace {
 // The ops that the shim makes of an assembly, in the order of the answer's
 // ops: each step a group of its pieces (the last one the top level), a
 // group piece the group made most recently and not yet taken, a name piece
-// its entry of `names`.
+// its entry of `names`, a repeated text the text piece kept as its number.
 std::vector<vexa_op> ops_of_assembly(const vexa_assembly& assembly) {
     std::vector<std::vector<vexa_op>> made;
+    std::vector<vexa_op> kept;
     size_t piece = 0;
     for (size_t s = 0; s < assembly.step_count; ++s) {
         const vexa_group_step& step = assembly.steps[s];
@@ -128,6 +129,11 @@ std::vector<vexa_op> ops_of_assembly(const vexa_assembly& assembly) {
             if (op.kind == VEXA_OP_NAME) {
                 if (op.copy >= assembly.name_count) throw std::runtime_error("a name past the names");
                 op = assembly.names[op.copy];
+            }
+            if (op.kind == VEXA_OP_TEXT && (op.flag & VEXA_FLAG_KEPT)) kept.push_back(op);
+            if (op.kind == VEXA_OP_TEXT_AGAIN) {
+                if (op.copy >= kept.size()) throw std::runtime_error("a repeat of no text kept before it");
+                op = kept[op.copy];
             }
             group.push_back(op);
         }

@@ -56,7 +56,8 @@ enum vexa_op_kind {
     VEXA_OP_COPY = 5,    /* the input token tree at index `copy` */
     VEXA_OP_TEXT = 6,    /* vexa_expand_text only: text, one call-site group as source */
     VEXA_OP_GROUP = 7,   /* an assembly piece only: the next group its step takes */
-    VEXA_OP_NAME = 8     /* an assembly piece only: the identifier `names[copy]` */
+    VEXA_OP_NAME = 8,    /* an assembly piece only: the identifier `names[copy]` */
+    VEXA_OP_TEXT_AGAIN = 9 /* an assembly piece only: kept text group `copy` once more */
 };
 
 /* A span is the call-site span or the span of input token `span`. */
@@ -95,10 +96,18 @@ enum vexa_status {
  * `text` holds the texts of all text pieces in piece order, each followed by
  * one space, so that one TokenStream::from_str of it reads back their groups
  * in the order the pieces take them; each text piece points at its own part.
+ * A text that an earlier text piece of the answer holds is not there again:
+ * its piece is a VEXA_OP_TEXT_AGAIN piece instead, pointing at the earlier
+ * text, and stands for a copy of that piece's group. The text pieces whose
+ * group is wanted again carry VEXA_FLAG_KEPT; counted in piece order from 0,
+ * the kept one numbered `copy` is the group a VEXA_OP_TEXT_AGAIN piece
+ * repeats (the kept piece comes before it).
  *
  * `names` are the distinct identifiers with the call-site span of the answer,
  * each once, as identifier ops; a VEXA_OP_NAME piece is the identifier
  * `names[copy]`, so that the caller makes each name once and clones it. */
+enum { VEXA_FLAG_KEPT = 4 }; /* the `flag` of a text piece: see above */
+
 typedef struct vexa_group_step {
     uint32_t trees;  /* token trees directly inside: its pieces */
     uint32_t groups; /* of them, VEXA_OP_GROUP pieces */

@@ -61,18 +61,98 @@ private:
     size_t mask_;
 };
 
-// All text pieces' texts into one buffer, in piece order with one space
-// after each. The loop walks plain pointers: the engine is built at -Og,
-// which leaves container accessors uninlined.
-void gather_texts(Assembly& out, size_t text_size) {
-    if (text_size == 0) return;
+// The text pieces with one text, found by its bytes: an open-addressing
+// table of the first such piece's index + 1. `texts` is the number of text
+// pieces to come, so that the table stays at most half full.
+class TextTable {
+public:
+    explicit TextTable(size_t texts) {
+        size_t size = 16;
+        while (size < 2 * texts) size *= 2;
+        slots_ = Uninitialized<uint32_t>(size);
+        std::memset(slots_.get(), 0, size * sizeof(uint32_t));
+        mask_ = size - 1;
+    }
+
+    // The first text piece with the text of piece `at`: `at` itself when no
+    // piece before it has that text.
+    uint32_t first(const Op* pieces, uint32_t at) {
+        const Op& piece = pieces[at];
+        for (size_t i = hash(piece);; ++i) {
+            i &= mask_;
+            const uint32_t slot = slots_[i];
+            if (slot == 0) {
+                slots_[i] = at + 1;
+                return at;
+            }
+            const Op& seen = pieces[slot - 1];
+            if (seen.text_len == piece.text_len && std::memcmp(seen.text, piece.text, piece.text_len) == 0)
+                return slot - 1;
+        }
+    }
+
+private:
+    // The length and the first and last eight bytes, two loads rather than a
+    // loop over every byte (texts that differ only in between still differ
+    // for the comparison).
+    static size_t hash(const Op& piece) {
+        const size_t length = piece.text_len;
+        uint64_t head = length;
+        uint64_t tail = 0;
+        if (length >= 8) {
+            std::memcpy(&head, piece.text, 8);
+            std::memcpy(&tail, piece.text + length - 8, 8);
+        } else {
+            for (size_t i = 0; i < length; ++i) tail = tail << 8 | static_cast<unsigned char>(piece.text[i]);
+        }
+        const uint64_t h = (head * 0x9E3779B97F4A7C15u) ^ ((tail + length) * 0xC2B2AE3D27D4EB4Fu);
+        return static_cast<size_t>(h ^ (h >> 32));
+    }
+
+    Uninitialized<uint32_t> slots_;
+    size_t mask_;
+};
+
+// The distinct texts of the text pieces into one buffer, in piece order with
+// one space after each; a text piece whose text an earlier one has becomes a
+// repeat of that one's group (a clone for the shim, where lexing the same
+// text again would cost the compiler more; in what the derives write three
+// text pieces in four repeat an earlier one). The loops walk plain pointers:
+// the engine is built at -Og, which leaves container accessors uninlined.
+void gather_texts(Assembly& out, size_t text_size, size_t text_count) {
+    if (text_count == 0) return;
     out.text.assign(text_size, ' ');  // sized once: the pieces point into it
-    char* at = out.text.data();
-    for (Op *piece = out.pieces.get(), *end = piece + out.piece_count; piece != end; ++piece) {
-        if (piece->kind != VEXA_OP_TEXT) continue;
-        if (piece->text_len > 0) std::memcpy(at, piece->text, piece->text_len);
-        piece->text = at;
-        at += piece->text_len + 1;
+    char* const base = out.text.data();
+    char* at = base;
+    Op* const pieces = out.pieces.get();
+    Uninitialized<uint32_t> texts(text_count);
+    size_t count = 0;
+    TextTable table(text_count);
+    for (uint32_t i = 0, end = static_cast<uint32_t>(out.piece_count); i != end; ++i) {
+        Op& piece = pieces[i];
+        if (piece.kind != VEXA_OP_TEXT) continue;
+        texts[count++] = i;
+        const uint32_t first = table.first(pieces, i);
+        if (first != i) {
+            piece.kind = VEXA_OP_TEXT_AGAIN;
+            piece.text = pieces[first].text;
+            piece.copy = first;  // numbered below
+            pieces[first].flag |= VEXA_FLAG_KEPT;
+            continue;
+        }
+        if (piece.text_len > 0) std::memcpy(at, piece.text, piece.text_len);
+        piece.text = at;
+        at += piece.text_len + 1;
+    }
+    out.text.resize(static_cast<size_t>(at - base));
+    // The kept pieces numbered in piece order, and each repeat given its number.
+    uint32_t kept = 0;
+    for (size_t k = 0; k < count; ++k) {
+        Op& piece = pieces[texts[k]];
+        if (piece.kind == VEXA_OP_TEXT_AGAIN)
+            piece.copy = pieces[piece.copy].copy;
+        else if (piece.flag & VEXA_FLAG_KEPT)
+            piece.copy = kept++;
     }
 }
 
@@ -119,6 +199,7 @@ public:
             case VEXA_OP_TEXT:
                 buffer_[--top_] = *op;
                 text_size_ += op->text_len + 1;
+                ++text_count_;
                 break;
             default:
                 buffer_[--top_] = *op;
@@ -134,6 +215,7 @@ public:
     }
 
     size_t text_size() const { return text_size_; }
+    size_t text_count() const { return text_count_; }
 
 private:
     void complete(const Op& open, Assembly& out) {
@@ -164,6 +246,7 @@ private:
     size_t top_;
     NameTable names_;
     size_t text_size_ = 0;
+    size_t text_count_ = 0;
     Array<Gathering> open_;  // an explicit stack: no depth limit
 };
 
@@ -184,10 +267,15 @@ vexa_assembly Assembly::view() const {
 
 void assemble(const Array<Op>& ops, Assembly& out) {
     out.pieces = Uninitialized<Op>(ops.size());  // at most a piece per op
+    // What the derives write has some 17 ops per group and 10 per distinct
+    // name: an eighth of the ops spares both vectors their regrowing (at -Og
+    // a push that regrows costs several times one that does not).
+    out.steps.reserve(ops.size() / 8 + 1);
+    out.names.reserve(ops.size() / 8 + 1);
     Gatherer gatherer(out.pieces.get(), ops.size());
     gatherer.gather(ops.data(), ops.data() + ops.size(), out);  // last to first
     out.piece_count = gatherer.finish_top(out);
-    gather_texts(out, gatherer.text_size());
+    gather_texts(out, gatherer.text_size(), gatherer.text_count());
 }
 
 }  // namespace vexa
