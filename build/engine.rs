@@ -33,7 +33,7 @@ const POLL: Duration = Duration::from_millis(5);
 
 pub struct Build {
     toolchain: Toolchain,
-    out_dir: String,
+    pub out_dir: String,
 }
 
 impl Build {
@@ -58,16 +58,6 @@ impl Build {
         Build { toolchain, out_dir }
     }
 
-    /// A unity unit in `OUT_DIR` including `sources`, for sources outside
-    /// the engine (its path is the build's own, so it shares no cache entry
-    /// between target folders). Only vexa-expand's build has such sources.
-    #[allow(dead_code)]
-    pub fn generated_unit(&self, name: &str, sources: &[String]) -> String {
-        let path = format!("{}/{}.cpp", self.out_dir, name);
-        write_if_changed(&path, &unity_text(sources));
-        path
-    }
-
     /// Compiles each of `sources` (paths relative to `root`, or absolute)
     /// as one translation unit, in `root`, into the static library
     /// `vexa_engine`, and tells cargo to link it and the C++ runtime. On a
@@ -82,7 +72,10 @@ impl Build {
             objects.push(object);
         }
         let mut tokens = Tokens::from_makeflags(env::var("CARGO_MAKEFLAGS").ok());
-        let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok()).unwrap_or(1);
+        let jobs = match env::var("NUM_JOBS") {
+            Ok(n) => toolchain::decimal(&n).unwrap_or(1),
+            Err(_) => 1,
+        };
         let outcome = self.run_all(root, &commands, &mut tokens, jobs.max(1));
         tokens.give_back();
         match outcome {
@@ -217,7 +210,7 @@ impl Outcome {
 /// in a unit), all relative to `root`, in order. Tells cargo to rebuild when
 /// any of them changes.
 pub fn engine_sources(root: &str) -> Vec<String> {
-    for folder in ["engine/src", "engine/include", UNITY_FOLDER] {
+    for folder in &["engine/src", "engine/include", UNITY_FOLDER] {
         println!("cargo:rerun-if-changed={}/{}", root, folder);
     }
     let (units, loose) = engine_units(root);
@@ -259,18 +252,8 @@ pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
 
 /// The `.cpp` files of `folder` and the folders below it, sorted.
 pub fn cpp_files_below(folder: &str) -> Vec<String> {
-    let mut sources = cpp_files(folder);
-    for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
-        let entry = entry.expect("the C++ sources are readable");
-        let is_folder = match entry.file_type() {
-            Ok(kind) => kind.is_dir(),
-            Err(_) => false,
-        };
-        if is_folder {
-            let name = entry.file_name().into_string().expect("C++ source names are UTF-8");
-            sources.extend(cpp_files_below(&format!("{}/{}", folder, name)));
-        }
-    }
+    let mut sources = Vec::new();
+    find_cpp_files(folder, true, &mut sources);
     sort(&mut sources);
     sources
 }
@@ -278,15 +261,31 @@ pub fn cpp_files_below(folder: &str) -> Vec<String> {
 /// The `.cpp` files of `folder`, sorted.
 pub fn cpp_files(folder: &str) -> Vec<String> {
     let mut sources = Vec::new();
-    for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
-        let name = entry.expect("the C++ sources are readable").file_name();
-        let name = name.into_string().expect("C++ source names are UTF-8");
-        if name.ends_with(".cpp") {
-            sources.push(format!("{}/{}", folder, name));
-        }
-    }
+    find_cpp_files(folder, false, &mut sources);
     sort(&mut sources);
     sources
+}
+
+/// Adds the `.cpp` files of `folder` to `found`, and those of the folders
+/// below it when `below`.
+fn find_cpp_files(folder: &str, below: bool, found: &mut Vec<String>) {
+    for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
+        let entry = entry.expect("the C++ sources are readable");
+        let name = entry.file_name().into_string().expect("C++ source names are UTF-8");
+        let path = format!("{}/{}", folder, name);
+        if name.ends_with(".cpp") {
+            found.push(path.clone());
+        }
+        if below {
+            let is_folder = match entry.file_type() {
+                Ok(kind) => kind.is_dir(),
+                Err(_) => false,
+            };
+            if is_folder {
+                find_cpp_files(&path, true, found);
+            }
+        }
+    }
 }
 
 /// An insertion sort: a handful of names, without the generic sort's code.
@@ -312,26 +311,6 @@ fn file_stem(path: &str) -> &str {
     name.strip_suffix(".cpp").unwrap_or(name)
 }
 
-/// The text of a unit including `sources`, with forward slashes, which
-/// every compiler reads in an include on every platform.
-#[allow(dead_code)]
-fn unity_text(sources: &[String]) -> String {
-    let mut text = String::new();
-    for path in sources {
-        text.push_str("#include \"");
-        text.push_str(&toolchain::with_byte_replaced(path, b'\\', b'/'));
-        text.push_str("\"\n");
-    }
-    text
-}
-
-#[allow(dead_code)]
-fn write_if_changed(path: &str, text: &str) {
-    if fs::read_to_string(path).ok().as_deref() != Some(text) {
-        fs::write(path, text).expect("OUT_DIR is writable");
-    }
-}
-
 /// The first lines of a compiler's messages say what went wrong; the rest
 /// stay in its log.
 const SHOWN_LINES: usize = 60;
@@ -341,7 +320,7 @@ const COMPILER_NEEDED: &str =
 
 fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! {
     let messages = fs::read_to_string(log).unwrap_or_default();
-    eprintln!("error: {}; the command was, in {}:\n  {}\n", what, root, command.join(" "));
+    eprintln!("error: {}; the command was, in {}:\n  {}\n", what, root, toolchain::joined(command));
     let lines = toolchain::split_on(&messages, b'\n');
     for (shown, line) in lines.iter().enumerate() {
         if shown == SHOWN_LINES {

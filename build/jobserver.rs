@@ -71,9 +71,9 @@ impl Drop for Tokens {
 pub fn auth(makeflags: &str) -> Option<String> {
     let mut found = None;
     for word in crate::toolchain::words(Some(makeflags.to_string())) {
-        for prefix in ["--jobserver-auth=", "--jobserver-fds="] {
+        for prefix in &["--jobserver-auth=", "--jobserver-fds="] {
             if let Some(value) = word.strip_prefix(prefix) {
-                if found.is_none() || prefix == "--jobserver-auth=" {
+                if found.is_none() || *prefix == "--jobserver-auth=" {
                     found = Some(value.to_string());
                 }
             }
@@ -90,8 +90,8 @@ fn open(auth: &str) -> Option<(File, File)> {
         Some(path) => (path.to_string(), path.to_string()),
         None if cfg!(target_os = "linux") => {
             let fds = crate::toolchain::split_on(auth, b',');
-            let read_fd = fds.first()?.parse::<u32>().ok()?;
-            let write_fd = fds.get(1)?.parse::<u32>().ok()?;
+            let read_fd = crate::toolchain::decimal(fds.first()?)?;
+            let write_fd = crate::toolchain::decimal(fds.get(1)?)?;
             (format!("/proc/self/fd/{}", read_fd), format!("/proc/self/fd/{}", write_fd))
         }
         None => return None,

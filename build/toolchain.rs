@@ -3,8 +3,10 @@
 //! Everything here is a function of the variables handed in, so the tests
 //! drive it with tables instead of the process environment.
 
-/// The command-line syntax a compiler speaks.
-#[derive(Clone, Copy, Debug, PartialEq)]
+/// The command-line syntax a compiler speaks. Compared with `matches!`:
+/// derived traits cost every clean build their impls' checks, so only the
+/// tests derive them.
+#[cfg_attr(test, derive(Debug, PartialEq))]
 pub enum Syntax {
     /// gcc and clang: `-std=c++17 -c -o out.o`.
     Gnu,
@@ -42,13 +44,13 @@ impl<'a> Env<'a> {
             name.to_string(),
         ];
         let mut found = None;
-        for candidate in names {
+        for candidate in &names {
             if found.is_none() {
-                if let Some(value) = (self.get)(&candidate) {
+                if let Some(value) = (self.get)(candidate) {
                     found = Some((value, candidate.clone()));
                 }
             }
-            self.names_read.push(candidate);
+            self.names_read.push(candidate.clone());
         }
         found
     }
@@ -151,7 +153,7 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
         }
     }
     flags.extend(words(env.var("CXXFLAGS")));
-    if let Some(no_lto) = lto_undone(&flags, syntax) {
+    if let Some(no_lto) = lto_undone(&flags, &syntax) {
         flags.push(no_lto.to_string());
     }
 
@@ -208,7 +210,7 @@ fn has_wrapper(compiler: &[String]) -> bool {
 /// objects holding only the optimiser's intermediate code (GCC's slim
 /// `-flto` objects, clang's bitcode) would leave the engine's symbols
 /// undefined.
-fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
+fn lto_undone(flags: &[String], syntax: &Syntax) -> Option<&'static str> {
     let mut on = false;
     for flag in flags {
         match syntax {
@@ -219,10 +221,10 @@ fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
             _ => {}
         }
     }
-    match (on, syntax) {
-        (false, _) => None,
-        (true, Syntax::Gnu) => Some("-fno-lto"),
-        (true, Syntax::Msvc) => Some("/GL-"),
+    match syntax {
+        _ if !on => None,
+        Syntax::Gnu => Some("-fno-lto"),
+        Syntax::Msvc => Some("/GL-"),
     }
 }
 
@@ -233,7 +235,7 @@ fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
 pub fn foreign_compiler_message(toolchain: &Toolchain, host: &str) -> Option<String> {
     let foreign = foreign_target(toolchain, host)?;
     let mut message = String::from("error: `");
-    message.push_str(&toolchain.compiler.join(" "));
+    message.push_str(&joined(&toolchain.compiler));
     message.push_str("` (from ");
     message.push_str(toolchain.compiler_variable.as_deref().unwrap_or("CXX"));
     if target_flag(&toolchain.flags, host).is_some() {
@@ -397,6 +399,33 @@ pub fn words(value: Option<String>) -> Vec<String> {
     words
 }
 
+/// The words of a command, one space between each two.
+pub fn joined(words: &[String]) -> String {
+    let mut text = String::new();
+    for word in words {
+        if !text.is_empty() {
+            text.push(' ');
+        }
+        text.push_str(word);
+    }
+    text
+}
+
+/// The value of a number written in decimal digits alone, if it fits.
+pub fn decimal(text: &str) -> Option<usize> {
+    let mut value: usize = 0;
+    for byte in text.bytes() {
+        if !byte.is_ascii_digit() {
+            return None;
+        }
+        value = value.checked_mul(10)?.checked_add((byte - b'0') as usize)?;
+    }
+    if text.is_empty() {
+        return None;
+    }
+    Some(value)
+}
+
 fn push_all(list: &mut Vec<String>, items: &[&str]) {
     for item in items {
         list.push(item.to_string());
@@ -434,7 +463,7 @@ fn default_archiver(compiler: &[String], msvc: bool) -> String {
     if msvc {
         return if name.starts_with("clang-cl") { "llvm-lib" } else { "lib.exe" }.to_string();
     }
-    for suffix in ["-g++", "-c++"] {
+    for suffix in &["-g++", "-c++"] {
         if let Some(prefix) = name.strip_suffix(suffix) {
             return format!("{}-ar", prefix);
         }
@@ -461,7 +490,7 @@ pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, o
         command.push(flag.clone());
     }
     for include in includes {
-        command.push(format!("{}{}", if toolchain.syntax == Syntax::Msvc { "/I" } else { "-I" }, include));
+        command.push(format!("{}{}", if matches!(toolchain.syntax, Syntax::Msvc) { "/I" } else { "-I" }, include));
     }
     match toolchain.syntax {
         Syntax::Gnu => {
@@ -478,7 +507,7 @@ pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, o
 /// The whole command line archiving `objects` into `library`.
 pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String]) -> Vec<String> {
     let mut command = toolchain.archiver.clone();
-    if toolchain.archiver_syntax == Syntax::Msvc {
+    if matches!(toolchain.archiver_syntax, Syntax::Msvc) {
         command.push("/nologo".to_string());
         command.push(format!("/OUT:{}", library));
     } else {
@@ -493,7 +522,7 @@ pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String])
 
 /// The object file name for unit `name`.
 pub fn object_file(toolchain: &Toolchain, name: &str) -> String {
-    format!("{}.{}", name, if toolchain.syntax == Syntax::Msvc { "obj" } else { "o" })
+    format!("{}.{}", name, if matches!(toolchain.syntax, Syntax::Msvc) { "obj" } else { "o" })
 }
 
 // Plain byte loops for the few text operations this script needs: std's
