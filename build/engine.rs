@@ -41,7 +41,7 @@ impl Build {
     /// the user's. A compiler for another target than this machine stops the
     /// build with the variables to set instead.
     pub fn from_env() -> Build {
-        let get = |name: &str| env::var(name).ok();
+        let get = env_var;
         let target = env::var("TARGET").expect("cargo sets TARGET");
         let host = env::var("HOST").expect("cargo sets HOST");
         let mut vars = Env::new(&target, &host, &get);
@@ -161,6 +161,10 @@ impl Build {
     fn log_file(&self, k: usize) -> String {
         format!("{}/unit_{}.log", self.out_dir, k)
     }
+}
+
+fn env_var(name: &str) -> Option<String> {
+    env::var(name).ok()
 }
 
 #[cfg(windows)]
@@ -329,18 +333,20 @@ fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! 
         }
         eprintln!("{}", line);
     }
-    eprintln!();
-    eprintln!("{}", hint);
+    eprintln!("\n{}", hint);
     std::process::exit(1);
 }
 
 fn fail_to_start(command: &[String], error: &std::io::Error, what: &str) -> ! {
-    eprintln!("error: cannot run the {} `{}`: {}", what, command[0], error);
-    eprintln!("vexa_derive needs a C++17 compiler to build its engine. To get one:");
-    eprintln!("  Debian, Ubuntu: sudo apt install g++");
-    eprintln!("  Fedora: sudo dnf install gcc-c++");
-    eprintln!("  macOS: xcode-select --install");
-    eprintln!("  Windows: Visual Studio Build Tools with \"Desktop development with C++\"");
-    eprintln!("or set CXX (and AR) to the compiler (and archiver) to use.");
+    eprintln!(
+        "error: cannot run the {} `{}`: {}\n\
+         vexa_derive needs a C++17 compiler to build its engine. To get one:\n  \
+         Debian, Ubuntu: sudo apt install g++\n  \
+         Fedora: sudo dnf install gcc-c++\n  \
+         macOS: xcode-select --install\n  \
+         Windows: Visual Studio Build Tools with \"Desktop development with C++\"\n\
+         or set CXX (and AR) to the compiler (and archiver) to use.",
+        what, command[0], error
+    );
     std::process::exit(1);
 }
