@@ -305,13 +305,7 @@ fn sort(names: &mut [String]) {
 
 /// The file name of `path` without its folder and `.cpp`.
 fn file_stem(path: &str) -> &str {
-    let mut start = 0;
-    for (i, byte) in path.bytes().enumerate() {
-        if byte == b'/' || byte == b'\\' {
-            start = i + 1;
-        }
-    }
-    let name = &path[start..];
+    let name = toolchain::file_name(path);
     name.strip_suffix(".cpp").unwrap_or(name)
 }
 

@@ -282,7 +282,8 @@ fn target_flag<'a>(words: &'a [String], host: &str) -> Option<&'a str> {
     None
 }
 
-/// The file name of the last word that is not an option: the compiler.
+/// The file name of the last word that is not an option: the compiler
+/// (a wrapper in front, `ccache g++` or `env g++`, is skipped).
 fn last_program(command: &[String]) -> &str {
     let mut name = "";
     for word in command {
@@ -290,13 +291,18 @@ fn last_program(command: &[String]) -> &str {
             name = word;
         }
     }
+    file_name(name)
+}
+
+/// `path` without its folders, whichever slash separates them.
+pub fn file_name(path: &str) -> &str {
     let mut start = 0;
-    for (i, byte) in name.bytes().enumerate() {
+    for (i, byte) in path.bytes().enumerate() {
         if byte == b'/' || byte == b'\\' {
             start = i + 1;
         }
     }
-    &name[start..]
+    &path[start..]
 }
 
 /// The triple before a GNU tool name's last `-g++`, `-c++`, `-gcc` or
@@ -432,23 +438,9 @@ fn push_all(list: &mut Vec<String>, items: &[&str]) {
     }
 }
 
-/// The compiler's own name: the last word that is not an option (so a
-/// wrapper in front, `ccache g++` or `env g++`, is skipped), without its
-/// folder and `.exe`, in lower case.
+/// The compiler's own name: its file name without `.exe`, in lower case.
 pub fn tool_name(command: &[String]) -> String {
-    let mut name = "";
-    for word in command {
-        if !word.starts_with('-') && !has(word, "=") {
-            name = word;
-        }
-    }
-    let mut base = name;
-    for (i, byte) in name.bytes().enumerate() {
-        if byte == b'/' || byte == b'\\' {
-            base = &name[i + 1..];
-        }
-    }
-    let lower = base.to_ascii_lowercase();
+    let lower = last_program(command).to_ascii_lowercase();
     match lower.strip_suffix(".exe") {
         Some(stem) => stem.to_string(),
         None => lower,
