@@ -83,10 +83,10 @@ impl Build {
             Outcome::Failed(k) => fail(&commands[k], root, &self.log_file(k), "the C++ compiler failed", COMPILER_NEEDED),
             Outcome::NotStarted(k, e) => fail_to_start(&commands[k], &e, "C++ compiler"),
         }
-        let library = format!("{}/{}", self.out_dir, self.toolchain.library_file);
+        let library = toolchain::text_of(&[&self.out_dir, "/", &self.toolchain.library_file]);
         let _ = fs::remove_file(&library);
         let archive = toolchain::archive_command(&self.toolchain, &library, &objects);
-        let log = format!("{}/archive.log", self.out_dir);
+        let log = toolchain::text_of(&[&self.out_dir, "/archive.log"]);
         let archived = match self.spawn(root, &archive, &log) {
             Ok(mut child) => child.wait().map(|status| status.success()).unwrap_or(false),
             Err(e) => fail_to_start(&archive, &e, "archiver"),
@@ -230,7 +230,7 @@ pub fn engine_sources(root: &str) -> Vec<String> {
 pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
     let mut units = Vec::new();
     let mut included = Vec::new();
-    for unit in cpp_files(&format!("{}/{}", root, UNITY_FOLDER)) {
+    for unit in cpp_files(&toolchain::text_of(&[root, "/", UNITY_FOLDER])) {
         let text = fs::read_to_string(&unit).expect("the unity units are readable");
         for line in toolchain::split_on(&text, b'\n') {
             if let Some(rest) = line.strip_prefix(UNIT_INCLUDE) {
@@ -239,13 +239,13 @@ pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
                 while end < rest.len() && rest.as_bytes()[end] != b'"' {
                     end += 1;
                 }
-                included.push(format!("engine/src/{}", &rest[..end]));
+                included.push(toolchain::text_of(&["engine/src/", &rest[..end]]));
             }
         }
         units.push(unit[root.len() + 1..].to_string());
     }
     let mut loose = Vec::new();
-    for source in cpp_files_below(&format!("{}/engine/src", root)) {
+    for source in cpp_files_below(&toolchain::text_of(&[root, "/engine/src"])) {
         let relative = source[root.len() + 1..].to_string();
         if !included.contains(&relative) {
             loose.push(relative);
@@ -276,7 +276,7 @@ fn find_cpp_files(folder: &str, below: bool, found: &mut Vec<String>) {
     for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
         let entry = entry.expect("the C++ sources are readable");
         let name = entry.file_name().into_string().expect("C++ source names are UTF-8");
-        let path = format!("{}/{}", folder, name);
+        let path = toolchain::text_of(&[folder, "/", &name]);
         if name.ends_with(".cpp") {
             found.push(path.clone());
         }

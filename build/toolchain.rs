@@ -36,23 +36,19 @@ impl<'a> Env<'a> {
 
     /// The value and the name it was found under.
     pub fn var_and_name(&mut self, name: &str) -> Option<(String, String)> {
-        let scope = if self.target == self.host { "HOST" } else { "TARGET" };
-        let names = [
-            format!("{}_{}", name, self.target),
-            format!("{}_{}", name, with_byte_replaced(&self.target, b'-', b'_')),
-            format!("{}_{}", scope, name),
-            name.to_string(),
-        ];
-        let mut found = None;
-        for candidate in &names {
-            if found.is_none() {
-                if let Some(value) = (self.get)(candidate) {
-                    found = Some((value, candidate.clone()));
-                }
+        let scope = if self.target == self.host { "HOST_" } else { "TARGET_" };
+        let underscored = with_byte_replaced(&self.target, b'-', b'_');
+        let first = self.names_read.len();
+        self.names_read.push(text_of(&[name, "_", &self.target]));
+        self.names_read.push(text_of(&[name, "_", &underscored]));
+        self.names_read.push(text_of(&[scope, name]));
+        self.names_read.push(name.to_string());
+        for candidate in &self.names_read[first..] {
+            if let Some(value) = (self.get)(candidate) {
+                return Some((value, candidate.clone()));
             }
-            self.names_read.push(candidate.clone());
         }
-        found
+        None
     }
 
     /// A plain variable of the build, outside the precedence order.
@@ -405,6 +401,16 @@ pub fn words(value: Option<String>) -> Vec<String> {
     words
 }
 
+/// The pieces one after another: plainer to compile than `format!` or
+/// std's generic `concat`.
+pub fn text_of(pieces: &[&str]) -> String {
+    let mut text = String::new();
+    for piece in pieces {
+        text.push_str(piece);
+    }
+    text
+}
+
 /// The words of a command, one space between each two.
 pub fn joined(words: &[String]) -> String {
     let mut text = String::new();
@@ -457,7 +463,7 @@ fn default_archiver(compiler: &[String], msvc: bool) -> String {
     }
     for suffix in &["-g++", "-c++"] {
         if let Some(prefix) = name.strip_suffix(suffix) {
-            return format!("{}-ar", prefix);
+            return text_of(&[prefix, "-ar"]);
         }
     }
     "ar".to_string()
@@ -482,7 +488,7 @@ pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, o
         command.push(flag.clone());
     }
     for include in includes {
-        command.push(format!("{}{}", if matches!(toolchain.syntax, Syntax::Msvc) { "/I" } else { "-I" }, include));
+        command.push(text_of(&[if matches!(toolchain.syntax, Syntax::Msvc) { "/I" } else { "-I" }, include]));
     }
     match toolchain.syntax {
         Syntax::Gnu => {
@@ -490,7 +496,7 @@ pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, o
         }
         Syntax::Msvc => {
             push_all(&mut command, &["/c", source]);
-            command.push(format!("/Fo{}", object));
+            command.push(text_of(&["/Fo", object]));
         }
     }
     command
@@ -501,7 +507,7 @@ pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String])
     let mut command = toolchain.archiver.clone();
     if matches!(toolchain.archiver_syntax, Syntax::Msvc) {
         command.push("/nologo".to_string());
-        command.push(format!("/OUT:{}", library));
+        command.push(text_of(&["/OUT:", library]));
     } else {
         command.push("crs".to_string());
         command.push(library.to_string());
@@ -514,7 +520,7 @@ pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String])
 
 /// The object file name for unit `name`.
 pub fn object_file(toolchain: &Toolchain, name: &str) -> String {
-    format!("{}.{}", name, if matches!(toolchain.syntax, Syntax::Msvc) { "obj" } else { "o" })
+    text_of(&[name, if matches!(toolchain.syntax, Syntax::Msvc) { ".obj" } else { ".o" }])
 }
 
 // Plain byte loops for the few text operations this script needs: std's
