@@ -280,6 +280,29 @@ fn jobserver_tokens_are_taken_while_free_and_given_back() {
     std::fs::remove_file(&fifo).unwrap();
 }
 
+#[test]
+fn an_inherited_pipe_is_reached_through_proc_self_fd() {
+    let paths = jobserver::inherited_pipe("6,7");
+    assert_eq!(paths, Some(("/proc/self/fd/6".to_string(), "/proc/self/fd/7".to_string())));
+    for auth in ["6", "6,x", ",7", "-1,7", ""] {
+        assert_eq!(jobserver::inherited_pipe(auth), None, "{:?}", auth);
+    }
+    // A descriptor of this process, as cargo's pipe would be.
+    let fifo = std::env::temp_dir().join(format!("vexa-build-pipe-{}", std::process::id()));
+    assert!(std::process::Command::new("mkfifo").arg(&fifo).status().expect("mkfifo runs").success());
+    {
+        let mut pipe = std::fs::OpenOptions::new().read(true).write(true).open(&fifo).unwrap();
+        std::io::Write::write_all(&mut pipe, b"+").unwrap();
+        let fd = std::os::unix::io::AsRawFd::as_raw_fd(&pipe);
+        let flags = format!("-j --jobserver-fds={0},{0} --jobserver-auth={0},{0}", fd);
+        let mut tokens = jobserver::Tokens::from_makeflags(Some(flags.clone()));
+        assert!(tokens.try_take() && !tokens.try_take(), "the one token is taken");
+        tokens.give_back();
+        assert!(jobserver::Tokens::from_makeflags(Some(flags)).try_take(), "the token came back");
+    }
+    std::fs::remove_file(&fifo).unwrap();
+}
+
 /// The MSVC command lines, run for real through clang-cl and llvm-lib in
 /// their cl.exe syntax. Without Windows headers the source includes nothing;
 /// it asks for C++17 and exceptions, which the flags must turn on.

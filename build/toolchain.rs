@@ -177,16 +177,22 @@ const CACHING_WRAPPERS: [&str; 3] = ["sccache", "cachepot", "buildcache"];
 
 /// `RUSTC_WRAPPER`'s tool when it is a compile cache that serves C++ too.
 fn caching_wrapper(rustc_wrapper: Option<String>) -> Option<String> {
-    let wrapper = rustc_wrapper?;
-    let name = tool_name(std::slice::from_ref(&wrapper));
+    match rustc_wrapper {
+        Some(wrapper) if is_caching_wrapper(&wrapper) => Some(wrapper),
+        _ => None,
+    }
+}
+
+fn is_caching_wrapper(wrapper: &str) -> bool {
+    let name = program_name(wrapper);
     let mut k = 0;
     while k < CACHING_WRAPPERS.len() {
         if name == CACHING_WRAPPERS[k] {
-            return Some(wrapper);
+            return true;
         }
         k += 1;
     }
-    None
+    false
 }
 
 /// Whether a compiler command already holds a wrapper: two programs, as in
@@ -430,7 +436,11 @@ pub fn decimal(text: &str) -> Option<usize> {
         if !byte.is_ascii_digit() {
             return None;
         }
-        value = value.checked_mul(10)?.checked_add((byte - b'0') as usize)?;
+        let digit = (byte - b'0') as usize;
+        if value > (usize::MAX - digit) / 10 {
+            return None;
+        }
+        value = value * 10 + digit;
     }
     if text.is_empty() {
         return None;
@@ -446,7 +456,12 @@ fn push_all(list: &mut Vec<String>, items: &[&str]) {
 
 /// The compiler's own name: its file name without `.exe`, in lower case.
 pub fn tool_name(command: &[String]) -> String {
-    let lower = last_program(command).to_ascii_lowercase();
+    program_name(last_program(command))
+}
+
+/// The file name of the program `path` without `.exe`, in lower case.
+fn program_name(path: &str) -> String {
+    let lower = file_name(path).to_ascii_lowercase();
     match lower.strip_suffix(".exe") {
         Some(stem) => stem.to_string(),
         None => lower,
