@@ -72,11 +72,7 @@ impl Build {
             objects.push(object);
         }
         let mut tokens = Tokens::from_makeflags(env::var("CARGO_MAKEFLAGS").ok());
-        let jobs = match env::var("NUM_JOBS") {
-            Ok(n) => toolchain::decimal(&n).unwrap_or(1),
-            Err(_) => 1,
-        };
-        let outcome = self.run_all(root, &commands, &mut tokens, jobs.max(1));
+        let outcome = self.run_all(root, &commands, &mut tokens, job_count());
         tokens.give_back();
         match outcome {
             Outcome::Done => {}
@@ -88,7 +84,7 @@ impl Build {
         let archive = toolchain::archive_command(&self.toolchain, &library, &objects);
         let log = toolchain::text_of(&[&self.out_dir, "/archive.log"]);
         let archived = match self.spawn(root, &archive, &log) {
-            Ok(mut child) => child.wait().map(|status| status.success()).unwrap_or(false),
+            Ok(mut child) => succeeded(&mut child),
             Err(e) => fail_to_start(&archive, &e, "archiver"),
         };
         if !archived {
@@ -125,8 +121,8 @@ impl Build {
             }
             if next == commands.len() || !outcome.is_done() {
                 tokens.keep(running.len().saturating_sub(1));
-                for (k, child) in running {
-                    outcome.record(k, child);
+                for (k, child) in &mut running {
+                    outcome.record(*k, child);
                 }
                 return outcome;
             }
@@ -198,14 +194,29 @@ impl Outcome {
         }
     }
 
-    fn record(&mut self, unit: usize, mut child: Child) {
-        let succeeded = match child.wait() {
-            Ok(status) => status.success(),
-            Err(_) => false,
-        };
-        if !succeeded {
+    fn record(&mut self, unit: usize, child: &mut Child) {
+        if !succeeded(child) {
             self.fail(unit);
         }
+    }
+}
+
+/// Waits for `child`: whether it ran and succeeded.
+fn succeeded(child: &mut Child) -> bool {
+    match child.wait() {
+        Ok(status) => status.success(),
+        Err(_) => false,
+    }
+}
+
+/// `NUM_JOBS`, at least one.
+fn job_count() -> usize {
+    match env::var("NUM_JOBS") {
+        Ok(n) => match toolchain::decimal(&n) {
+            Some(jobs) if jobs > 0 => jobs,
+            _ => 1,
+        },
+        Err(_) => 1,
     }
 }
 
@@ -217,12 +228,11 @@ pub fn engine_sources(root: &str) -> Vec<String> {
     for folder in &["engine/src", "engine/include", UNITY_FOLDER] {
         println!("cargo:rerun-if-changed={}/{}", root, folder);
     }
-    let (units, loose) = engine_units(root);
+    let (mut sources, mut loose) = engine_units(root);
     for source in &loose {
         println!("cargo:warning={} is in no unit of {}/: compiled alone", source, UNITY_FOLDER);
     }
-    let mut sources = units;
-    sources.extend(loose);
+    sources.append(&mut loose);
     sources
 }
 
@@ -230,9 +240,9 @@ pub fn engine_sources(root: &str) -> Vec<String> {
 pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
     let mut units = Vec::new();
     let mut included = Vec::new();
-    for unit in cpp_files(&toolchain::text_of(&[root, "/", UNITY_FOLDER])) {
-        let text = fs::read_to_string(&unit).expect("the unity units are readable");
-        for line in toolchain::split_on(&text, b'\n') {
+    for unit in &cpp_files(&toolchain::text_of(&[root, "/", UNITY_FOLDER])) {
+        let text = fs::read_to_string(unit).expect("the unity units are readable");
+        for line in &toolchain::split_on(&text, b'\n') {
             if let Some(rest) = line.strip_prefix(UNIT_INCLUDE) {
                 // What stands before the closing quote.
                 let mut end = 0;
@@ -245,9 +255,9 @@ pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
         units.push(unit[root.len() + 1..].to_string());
     }
     let mut loose = Vec::new();
-    for source in cpp_files_below(&toolchain::text_of(&[root, "/engine/src"])) {
+    for source in &cpp_files_below(&toolchain::text_of(&[root, "/engine/src"])) {
         let relative = source[root.len() + 1..].to_string();
-        if !included.contains(&relative) {
+        if !toolchain::contains(&included, &relative) {
             loose.push(relative);
         }
     }

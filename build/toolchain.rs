@@ -127,7 +127,10 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
     }
     if !has_wrapper(&compiler) {
         if let Some(wrapper) = caching_wrapper(env.plain("RUSTC_WRAPPER")) {
-            compiler.insert(0, wrapper);
+            let mut wrapped = Vec::new();
+            wrapped.push(wrapper);
+            wrapped.append(&mut compiler);
+            compiler = wrapped;
         }
     }
     let name = tool_name(&compiler);
@@ -144,11 +147,11 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
         Syntax::Msvc => {
             push_all(&mut flags, &MSVC_FLAGS);
             let features = env.plain("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
-            let crt_static = split_on(&features, b',').contains(&"crt-static".to_string());
+            let crt_static = contains(&split_on(&features, b','), "crt-static");
             flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
         }
     }
-    flags.extend(words(env.var("CXXFLAGS")));
+    flags.append(&mut words(env.var("CXXFLAGS")));
     if let Some(no_lto) = lto_undone(&flags, &syntax) {
         flags.push(no_lto.to_string());
     }
@@ -454,6 +457,21 @@ fn push_all(list: &mut Vec<String>, items: &[&str]) {
     }
 }
 
+pub fn push_cloned(list: &mut Vec<String>, items: &[String]) {
+    for item in items {
+        list.push(item.clone());
+    }
+}
+
+pub fn contains(list: &[String], item: &str) -> bool {
+    for candidate in list {
+        if candidate == item {
+            return true;
+        }
+    }
+    false
+}
+
 /// The compiler's own name: its file name without `.exe`, in lower case.
 pub fn tool_name(command: &[String]) -> String {
     program_name(last_program(command))
@@ -498,10 +516,9 @@ pub fn default_runtime(target: &str) -> Option<String> {
 
 /// The whole command line compiling `source` into `object`.
 pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, object: &str) -> Vec<String> {
-    let mut command = toolchain.compiler.clone();
-    for flag in &toolchain.flags {
-        command.push(flag.clone());
-    }
+    let mut command = Vec::new();
+    push_cloned(&mut command, &toolchain.compiler);
+    push_cloned(&mut command, &toolchain.flags);
     for include in includes {
         command.push(text_of(&[if matches!(toolchain.syntax, Syntax::Msvc) { "/I" } else { "-I" }, include]));
     }
@@ -519,7 +536,8 @@ pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, o
 
 /// The whole command line archiving `objects` into `library`.
 pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String]) -> Vec<String> {
-    let mut command = toolchain.archiver.clone();
+    let mut command = Vec::new();
+    push_cloned(&mut command, &toolchain.archiver);
     if matches!(toolchain.archiver_syntax, Syntax::Msvc) {
         command.push("/nologo".to_string());
         command.push(text_of(&["/OUT:", library]));
@@ -527,9 +545,7 @@ pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String])
         command.push("crs".to_string());
         command.push(library.to_string());
     }
-    for object in objects {
-        command.push(object.clone());
-    }
+    push_cloned(&mut command, objects);
     command
 }
 
