@@ -51,7 +51,8 @@ impl Tokens {
         if let Some((_, write)) = self.pipe.as_mut() {
             while self.held.len() > count {
                 let byte = self.held.pop().expect("more than count held");
-                let _ = write.write_all(&[byte]);
+                // A byte into a pipe with room for it goes whole or not at all.
+                let _ = write.write(&[byte]);
             }
         }
     }

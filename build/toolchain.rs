@@ -586,11 +586,15 @@ pub fn split_on(text: &str, separator: u8) -> Vec<String> {
 
 /// `text` with the ASCII character `from` replaced by `to`.
 pub fn with_byte_replaced(text: &str, from: u8, to: u8) -> String {
-    let mut bytes = text.as_bytes().to_vec();
-    for byte in bytes.iter_mut() {
-        if *byte == from {
-            *byte = to;
+    let mut replaced = String::new();
+    let mut start = 0;
+    for (i, byte) in text.bytes().enumerate() {
+        if byte == from {
+            replaced.push_str(&text[start..i]);
+            replaced.push(to as char);
+            start = i + 1;
         }
     }
-    String::from_utf8(bytes).expect("an ASCII character replaced by another")
+    replaced.push_str(&text[start..]);
+    replaced
 }
