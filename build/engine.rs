@@ -79,7 +79,7 @@ impl Build {
             Outcome::Failed(k) => fail(&commands[k], root, &self.log_file(k), "the C++ compiler failed", COMPILER_NEEDED),
             Outcome::NotStarted(k, e) => fail_to_start(&commands[k], &e, "C++ compiler"),
         }
-        let library = toolchain::text_of(&[&self.out_dir, "/", &self.toolchain.library_file]);
+        let library = toolchain::text_of(&[&self.out_dir, "/", self.toolchain.library_file]);
         let _ = fs::remove_file(&library);
         let archive = toolchain::archive_command(&self.toolchain, &library, &objects);
         let log = toolchain::text_of(&[&self.out_dir, "/archive.log"]);

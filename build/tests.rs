@@ -320,7 +320,7 @@ fn clang_cl_compiles_and_llvm_lib_archives_with_the_msvc_command_lines() {
     .unwrap();
     let toolchain = for_host(MSVC, &[("CXX", "clang-cl-14 --target=x86_64-pc-windows-msvc"), ("AR", "llvm-lib")]);
     let object = toolchain::object_file(&toolchain, &dir.join("unit").display().to_string());
-    let library = dir.join(&toolchain.library_file).display().to_string();
+    let library = dir.join(toolchain.library_file).display().to_string();
     let commands = [
         toolchain::compile_command(&toolchain, &[], &source, &object),
         toolchain::archive_command(&toolchain, &library, std::slice::from_ref(&object)),

@@ -19,15 +19,15 @@ pub enum Syntax {
 /// for a build for the machine that builds (`TARGET_<VAR>` otherwise), then
 /// `<VAR>`. Every name looked at is kept, for `rerun-if-env-changed`.
 pub struct Env<'a> {
-    pub target: String,
-    host: String,
+    pub target: &'a str,
+    host: &'a str,
     get: &'a dyn Fn(&str) -> Option<String>,
     pub names_read: Vec<String>,
 }
 
 impl<'a> Env<'a> {
-    pub fn new(target: &str, host: &str, get: &'a dyn Fn(&str) -> Option<String>) -> Env<'a> {
-        Env { target: target.to_string(), host: host.to_string(), get, names_read: Vec::new() }
+    pub fn new(target: &'a str, host: &'a str, get: &'a dyn Fn(&str) -> Option<String>) -> Env<'a> {
+        Env { target, host, get, names_read: Vec::new() }
     }
 
     pub fn var(&mut self, name: &str) -> Option<String> {
@@ -37,9 +37,9 @@ impl<'a> Env<'a> {
     /// The value and the name it was found under.
     pub fn var_and_name(&mut self, name: &str) -> Option<(String, String)> {
         let scope = if self.target == self.host { "HOST_" } else { "TARGET_" };
-        let underscored = with_byte_replaced(&self.target, b'-', b'_');
+        let underscored = with_byte_replaced(self.target, b'-', b'_');
         let first = self.names_read.len();
-        self.names_read.push(text_of(&[name, "_", &self.target]));
+        self.names_read.push(text_of(&[name, "_", self.target]));
         self.names_read.push(text_of(&[name, "_", &underscored]));
         self.names_read.push(text_of(&[scope, name]));
         self.names_read.push(name.to_string());
@@ -58,11 +58,11 @@ impl<'a> Env<'a> {
     }
 
     pub fn targets_msvc(&self) -> bool {
-        has(&self.target, "-msvc")
+        has(self.target, "-msvc")
     }
 
     pub fn targets_windows(&self) -> bool {
-        has(&self.target, "-windows")
+        has(self.target, "-windows")
     }
 }
 
@@ -87,7 +87,7 @@ pub struct Toolchain {
     #[cfg_attr(not(windows), allow(dead_code))]
     pub command_env: Vec<(String, String)>,
     /// The file name of the static library, as the target's linker looks for it.
-    pub library_file: String,
+    pub library_file: &'static str,
 }
 
 const GNU_FLAGS: [&str; 3] = ["-std=c++17", "-Og", "-pipe"];
@@ -168,10 +168,10 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
 
     let runtime = match env.var("CXXSTDLIB") {
         Some(name) => words(Some(name)).pop(),
-        None => default_runtime(&env.target),
+        None => default_runtime(env.target),
     };
     let library_file = if env.targets_msvc() { "vexa_engine.lib" } else { "libvexa_engine.a" };
-    Toolchain { compiler, compiler_variable, syntax, flags, archiver, archiver_syntax, runtime, command_env, library_file: library_file.to_string() }
+    Toolchain { compiler, compiler_variable, syntax, flags, archiver, archiver_syntax, runtime, command_env, library_file }
 }
 
 /// The tools that the ecosystem's C and C++ builds put in front of the
