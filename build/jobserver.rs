@@ -71,7 +71,7 @@ impl Drop for Tokens {
 /// The value of the last `--jobserver-auth=` (or older `--jobserver-fds=`).
 pub fn auth(makeflags: &str) -> Option<String> {
     let mut found = None;
-    for word in &crate::toolchain::words(Some(makeflags.to_string())) {
+    for word in &crate::toolchain::words(makeflags) {
         for prefix in &["--jobserver-auth=", "--jobserver-fds="] {
             if let Some(value) = word.strip_prefix(prefix) {
                 if found.is_none() || *prefix == "--jobserver-auth=" {

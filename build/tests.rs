@@ -90,7 +90,7 @@ fn a_compiler_variable_may_hold_a_wrapper_and_arguments() {
     for (cxx, syntax, archiver) in cases {
         let target = if syntax == Syntax::Msvc { MSVC } else { LINUX };
         let toolchain = for_host(target, &[("CXX", cxx)]);
-        assert_eq!(toolchain.compiler, toolchain::words(Some(cxx.to_string())), "{}", cxx);
+        assert_eq!(toolchain.compiler, toolchain::words(cxx), "{}", cxx);
         assert_eq!(toolchain.syntax, syntax, "{}", cxx);
         assert_eq!(toolchain.archiver, strings(&[archiver]), "{}", cxx);
     }
@@ -202,7 +202,7 @@ fn link_time_optimisation_is_undone_for_the_engine() {
     ];
     for (target, cxxflags, added) in cases {
         let flags = for_host(target, &[("CXXFLAGS", cxxflags), ("VCINSTALLDIR", "C:\\VS")]).flags;
-        let user = toolchain::words(Some(cxxflags.to_string()));
+        let user = toolchain::words(cxxflags);
         let tail = &flags[flags.len() - user.len() - added.iter().count()..];
         let mut expected = user.clone();
         expected.extend(added.map(|flag| flag.to_string()));

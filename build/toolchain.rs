@@ -104,11 +104,10 @@ pub type FoundMsvc = (String, String, Vec<(String, String)>);
 /// found (compiler, archiver, variables), used only when an MSVC target
 /// names no compiler of its own.
 pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> Toolchain {
-    let (cxx, compiler_variable) = match env.var_and_name("CXX") {
-        Some((value, name)) => (Some(value), Some(name)),
-        None => (None, None),
+    let (mut compiler, compiler_variable) = match env.var_and_name("CXX") {
+        Some((value, name)) => (words(&value), Some(name)),
+        None => (Vec::new(), None),
     };
-    let mut compiler = words(cxx);
     let mut command_env = Vec::new();
     let mut found_archiver = None;
     if compiler.is_empty() {
@@ -151,12 +150,12 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
             flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
         }
     }
-    flags.append(&mut words(env.var("CXXFLAGS")));
+    flags.append(&mut words(&env.var("CXXFLAGS").unwrap_or_default()));
     if let Some(no_lto) = lto_undone(&flags, &syntax) {
         flags.push(no_lto.to_string());
     }
 
-    let mut archiver = words(env.var("AR"));
+    let mut archiver = words(&env.var("AR").unwrap_or_default());
     if archiver.is_empty() {
         archiver.push(match found_archiver {
             Some(lib) => lib,
@@ -167,7 +166,7 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
     let archiver_syntax = if archiver_name == "lib" || archiver_name == "llvm-lib" { Syntax::Msvc } else { Syntax::Gnu };
 
     let runtime = match env.var("CXXSTDLIB") {
-        Some(name) => words(Some(name)).pop(),
+        Some(name) => words(&name).pop(),
         None => default_runtime(env.target),
     };
     let library_file = if env.targets_msvc() { "vexa_engine.lib" } else { "libvexa_engine.a" };
@@ -391,21 +390,19 @@ fn operating_system(triple: &str) -> &'static str {
 }
 
 /// The words of a variable's value, split on any whitespace.
-pub fn words(value: Option<String>) -> Vec<String> {
+pub fn words(value: &str) -> Vec<String> {
     let mut words = Vec::new();
-    if let Some(value) = value {
-        let mut start = 0;
-        for (i, byte) in value.bytes().enumerate() {
-            if byte.is_ascii_whitespace() {
-                if i > start {
-                    words.push(value[start..i].to_string());
-                }
-                start = i + 1;
+    let mut start = 0;
+    for (i, byte) in value.bytes().enumerate() {
+        if byte.is_ascii_whitespace() {
+            if i > start {
+                words.push(value[start..i].to_string());
             }
+            start = i + 1;
         }
-        if value.len() > start {
-            words.push(value[start..].to_string());
-        }
+    }
+    if value.len() > start {
+        words.push(value[start..].to_string());
     }
     words
 }
