@@ -33,7 +33,7 @@ const POLL: Duration = Duration::from_millis(5);
 
 pub struct Build {
     toolchain: Toolchain,
-    out_dir: String,
+    pub out_dir: String,
 }
 
 impl Build {
@@ -41,7 +41,7 @@ impl Build {
     /// the user's. A compiler for another target than this machine stops the
     /// build with the variables to set instead.
     pub fn from_env() -> Build {
-        let get = |name: &str| env::var(name).ok();
+        let get = env_var;
         let target = env::var("TARGET").expect("cargo sets TARGET");
         let host = env::var("HOST").expect("cargo sets HOST");
         let mut vars = Env::new(&target, &host, &get);
@@ -58,16 +58,6 @@ impl Build {
         Build { toolchain, out_dir }
     }
 
-    /// A unity unit in `OUT_DIR` including `sources`, for sources outside
-    /// the engine (its path is the build's own, so it shares no cache entry
-    /// between target folders). Only vexa-expand's build has such sources.
-    #[allow(dead_code)]
-    pub fn generated_unit(&self, name: &str, sources: &[String]) -> String {
-        let path = format!("{}/{}.cpp", self.out_dir, name);
-        write_if_changed(&path, &unity_text(sources));
-        path
-    }
-
     /// Compiles each of `sources` (paths relative to `root`, or absolute)
     /// as one translation unit, in `root`, into the static library
     /// `vexa_engine`, and tells cargo to link it and the C++ runtime. On a
@@ -82,20 +72,19 @@ impl Build {
             objects.push(object);
         }
         let mut tokens = Tokens::from_makeflags(env::var("CARGO_MAKEFLAGS").ok());
-        let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<usize>().ok()).unwrap_or(1);
-        let outcome = self.run_all(root, &commands, &mut tokens, jobs.max(1));
+        let outcome = self.run_all(root, &commands, &mut tokens, job_count());
         tokens.give_back();
         match outcome {
             Outcome::Done => {}
             Outcome::Failed(k) => fail(&commands[k], root, &self.log_file(k), "the C++ compiler failed", COMPILER_NEEDED),
             Outcome::NotStarted(k, e) => fail_to_start(&commands[k], &e, "C++ compiler"),
         }
-        let library = format!("{}/{}", self.out_dir, self.toolchain.library_file);
+        let library = toolchain::text_of(&[&self.out_dir, "/", self.toolchain.library_file]);
         let _ = fs::remove_file(&library);
         let archive = toolchain::archive_command(&self.toolchain, &library, &objects);
-        let log = format!("{}/archive.log", self.out_dir);
+        let log = toolchain::text_of(&[&self.out_dir, "/archive.log"]);
         let archived = match self.spawn(root, &archive, &log) {
-            Ok(mut child) => child.wait().map(|status| status.success()).unwrap_or(false),
+            Ok(mut child) => succeeded(&mut child),
             Err(e) => fail_to_start(&archive, &e, "archiver"),
         };
         if !archived {
@@ -132,8 +121,8 @@ impl Build {
             }
             if next == commands.len() || !outcome.is_done() {
                 tokens.keep(running.len().saturating_sub(1));
-                for (k, child) in running {
-                    outcome.record(k, child);
+                for (k, child) in &mut running {
+                    outcome.record(*k, child);
                 }
                 return outcome;
             }
@@ -170,6 +159,10 @@ impl Build {
     }
 }
 
+fn env_var(name: &str) -> Option<String> {
+    env::var(name).ok()
+}
+
 #[cfg(windows)]
 fn find_visual_studio(target: &str, get: &dyn Fn(&str) -> Option<String>) -> Option<toolchain::FoundMsvc> {
     crate::visual_studio::find(target, get)
@@ -201,14 +194,29 @@ impl Outcome {
         }
     }
 
-    fn record(&mut self, unit: usize, mut child: Child) {
-        let succeeded = match child.wait() {
-            Ok(status) => status.success(),
-            Err(_) => false,
-        };
-        if !succeeded {
+    fn record(&mut self, unit: usize, child: &mut Child) {
+        if !succeeded(child) {
             self.fail(unit);
         }
+    }
+}
+
+/// Waits for `child`: whether it ran and succeeded.
+fn succeeded(child: &mut Child) -> bool {
+    match child.wait() {
+        Ok(status) => status.success(),
+        Err(_) => false,
+    }
+}
+
+/// `NUM_JOBS`, at least one.
+fn job_count() -> usize {
+    match env::var("NUM_JOBS") {
+        Ok(n) => match toolchain::decimal(&n) {
+            Some(jobs) if jobs > 0 => jobs,
+            _ => 1,
+        },
+        Err(_) => 1,
     }
 }
 
@@ -217,15 +225,14 @@ impl Outcome {
 /// in a unit), all relative to `root`, in order. Tells cargo to rebuild when
 /// any of them changes.
 pub fn engine_sources(root: &str) -> Vec<String> {
-    for folder in ["engine/src", "engine/include", UNITY_FOLDER] {
+    for folder in &["engine/src", "engine/include", UNITY_FOLDER] {
         println!("cargo:rerun-if-changed={}/{}", root, folder);
     }
-    let (units, loose) = engine_units(root);
+    let (mut sources, mut loose) = engine_units(root);
     for source in &loose {
         println!("cargo:warning={} is in no unit of {}/: compiled alone", source, UNITY_FOLDER);
     }
-    let mut sources = units;
-    sources.extend(loose);
+    sources.append(&mut loose);
     sources
 }
 
@@ -233,24 +240,24 @@ pub fn engine_sources(root: &str) -> Vec<String> {
 pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
     let mut units = Vec::new();
     let mut included = Vec::new();
-    for unit in cpp_files(&format!("{}/{}", root, UNITY_FOLDER)) {
-        let text = fs::read_to_string(&unit).expect("the unity units are readable");
-        for line in toolchain::split_on(&text, b'\n') {
+    for unit in &cpp_files(&toolchain::text_of(&[root, "/", UNITY_FOLDER])) {
+        let text = fs::read_to_string(unit).expect("the unity units are readable");
+        for line in &toolchain::split_on(&text, b'\n') {
             if let Some(rest) = line.strip_prefix(UNIT_INCLUDE) {
                 // What stands before the closing quote.
                 let mut end = 0;
                 while end < rest.len() && rest.as_bytes()[end] != b'"' {
                     end += 1;
                 }
-                included.push(format!("engine/src/{}", &rest[..end]));
+                included.push(toolchain::text_of(&["engine/src/", &rest[..end]]));
             }
         }
         units.push(unit[root.len() + 1..].to_string());
     }
     let mut loose = Vec::new();
-    for source in cpp_files_below(&format!("{}/engine/src", root)) {
+    for source in &cpp_files_below(&toolchain::text_of(&[root, "/engine/src"])) {
         let relative = source[root.len() + 1..].to_string();
-        if !included.contains(&relative) {
+        if !toolchain::contains(&included, &relative) {
             loose.push(relative);
         }
     }
@@ -259,18 +266,8 @@ pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
 
 /// The `.cpp` files of `folder` and the folders below it, sorted.
 pub fn cpp_files_below(folder: &str) -> Vec<String> {
-    let mut sources = cpp_files(folder);
-    for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
-        let entry = entry.expect("the C++ sources are readable");
-        let is_folder = match entry.file_type() {
-            Ok(kind) => kind.is_dir(),
-            Err(_) => false,
-        };
-        if is_folder {
-            let name = entry.file_name().into_string().expect("C++ source names are UTF-8");
-            sources.extend(cpp_files_below(&format!("{}/{}", folder, name)));
-        }
-    }
+    let mut sources = Vec::new();
+    find_cpp_files(folder, true, &mut sources);
     sort(&mut sources);
     sources
 }
@@ -278,15 +275,31 @@ pub fn cpp_files_below(folder: &str) -> Vec<String> {
 /// The `.cpp` files of `folder`, sorted.
 pub fn cpp_files(folder: &str) -> Vec<String> {
     let mut sources = Vec::new();
-    for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
-        let name = entry.expect("the C++ sources are readable").file_name();
-        let name = name.into_string().expect("C++ source names are UTF-8");
-        if name.ends_with(".cpp") {
-            sources.push(format!("{}/{}", folder, name));
-        }
-    }
+    find_cpp_files(folder, false, &mut sources);
     sort(&mut sources);
     sources
+}
+
+/// Adds the `.cpp` files of `folder` to `found`, and those of the folders
+/// below it when `below`.
+fn find_cpp_files(folder: &str, below: bool, found: &mut Vec<String>) {
+    for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
+        let entry = entry.expect("the C++ sources are readable");
+        let name = entry.file_name().into_string().expect("C++ source names are UTF-8");
+        let path = toolchain::text_of(&[folder, "/", &name]);
+        if name.ends_with(".cpp") {
+            found.push(path.clone());
+        }
+        if below {
+            let is_folder = match entry.file_type() {
+                Ok(kind) => kind.is_dir(),
+                Err(_) => false,
+            };
+            if is_folder {
+                find_cpp_files(&path, true, found);
+            }
+        }
+    }
 }
 
 /// An insertion sort: a handful of names, without the generic sort's code.
@@ -302,34 +315,8 @@ fn sort(names: &mut [String]) {
 
 /// The file name of `path` without its folder and `.cpp`.
 fn file_stem(path: &str) -> &str {
-    let mut start = 0;
-    for (i, byte) in path.bytes().enumerate() {
-        if byte == b'/' || byte == b'\\' {
-            start = i + 1;
-        }
-    }
-    let name = &path[start..];
+    let name = toolchain::file_name(path);
     name.strip_suffix(".cpp").unwrap_or(name)
-}
-
-/// The text of a unit including `sources`, with forward slashes, which
-/// every compiler reads in an include on every platform.
-#[allow(dead_code)]
-fn unity_text(sources: &[String]) -> String {
-    let mut text = String::new();
-    for path in sources {
-        text.push_str("#include \"");
-        text.push_str(&toolchain::with_byte_replaced(path, b'\\', b'/'));
-        text.push_str("\"\n");
-    }
-    text
-}
-
-#[allow(dead_code)]
-fn write_if_changed(path: &str, text: &str) {
-    if fs::read_to_string(path).ok().as_deref() != Some(text) {
-        fs::write(path, text).expect("OUT_DIR is writable");
-    }
 }
 
 /// The first lines of a compiler's messages say what went wrong; the rest
@@ -341,7 +328,7 @@ const COMPILER_NEEDED: &str =
 
 fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! {
     let messages = fs::read_to_string(log).unwrap_or_default();
-    eprintln!("error: {}; the command was, in {}:\n  {}\n", what, root, command.join(" "));
+    eprintln!("error: {}; the command was, in {}:\n  {}\n", what, root, toolchain::joined(command));
     let lines = toolchain::split_on(&messages, b'\n');
     for (shown, line) in lines.iter().enumerate() {
         if shown == SHOWN_LINES {
@@ -350,18 +337,20 @@ fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! 
         }
         eprintln!("{}", line);
     }
-    eprintln!();
-    eprintln!("{}", hint);
+    eprintln!("\n{}", hint);
     std::process::exit(1);
 }
 
 fn fail_to_start(command: &[String], error: &std::io::Error, what: &str) -> ! {
-    eprintln!("error: cannot run the {} `{}`: {}", what, command[0], error);
-    eprintln!("vexa_derive needs a C++17 compiler to build its engine. To get one:");
-    eprintln!("  Debian, Ubuntu: sudo apt install g++");
-    eprintln!("  Fedora: sudo dnf install gcc-c++");
-    eprintln!("  macOS: xcode-select --install");
-    eprintln!("  Windows: Visual Studio Build Tools with \"Desktop development with C++\"");
-    eprintln!("or set CXX (and AR) to the compiler (and archiver) to use.");
+    eprintln!(
+        "error: cannot run the {} `{}`: {}\n\
+         vexa_derive needs a C++17 compiler to build its engine. To get one:\n  \
+         Debian, Ubuntu: sudo apt install g++\n  \
+         Fedora: sudo dnf install gcc-c++\n  \
+         macOS: xcode-select --install\n  \
+         Windows: Visual Studio Build Tools with \"Desktop development with C++\"\n\
+         or set CXX (and AR) to the compiler (and archiver) to use.",
+        what, command[0], error
+    );
     std::process::exit(1);
 }

@@ -51,7 +51,8 @@ impl Tokens {
         if let Some((_, write)) = self.pipe.as_mut() {
             while self.held.len() > count {
                 let byte = self.held.pop().expect("more than count held");
-                let _ = write.write_all(&[byte]);
+                // A byte into a pipe with room for it goes whole or not at all.
+                let _ = write.write(&[byte]);
             }
         }
     }
@@ -70,10 +71,10 @@ impl Drop for Tokens {
 /// The value of the last `--jobserver-auth=` (or older `--jobserver-fds=`).
 pub fn auth(makeflags: &str) -> Option<String> {
     let mut found = None;
-    for word in crate::toolchain::words(Some(makeflags.to_string())) {
-        for prefix in ["--jobserver-auth=", "--jobserver-fds="] {
+    for word in &crate::toolchain::words(makeflags) {
+        for prefix in &["--jobserver-auth=", "--jobserver-fds="] {
             if let Some(value) = word.strip_prefix(prefix) {
-                if found.is_none() || prefix == "--jobserver-auth=" {
+                if found.is_none() || *prefix == "--jobserver-auth=" {
                     found = Some(value.to_string());
                 }
             }
@@ -86,22 +87,41 @@ pub fn auth(makeflags: &str) -> Option<String> {
 fn open(auth: &str) -> Option<(File, File)> {
     use std::fs::OpenOptions;
     use std::os::unix::fs::OpenOptionsExt;
-    let (read_path, write_path) = match auth.strip_prefix("fifo:") {
-        Some(path) => (path.to_string(), path.to_string()),
-        None if cfg!(target_os = "linux") => {
-            let fds = crate::toolchain::split_on(auth, b',');
-            let read_fd = fds.first()?.parse::<u32>().ok()?;
-            let write_fd = fds.get(1)?.parse::<u32>().ok()?;
-            (format!("/proc/self/fd/{}", read_fd), format!("/proc/self/fd/{}", write_fd))
-        }
-        None => return None,
+    // Plain matches rather than `?`: each `?` on another type is more
+    // code in every clean build.
+    let paths = match auth.strip_prefix("fifo:") {
+        Some(path) => Some((path.to_string(), path.to_string())),
+        None if cfg!(target_os = "linux") => inherited_pipe(auth),
+        None => None,
     };
-    let nonblocking = nonblocking_flag()?;
-    let read = OpenOptions::new().read(true).custom_flags(nonblocking).open(read_path).ok()?;
+    let (read_path, write_path, nonblocking) = match (paths, nonblocking_flag()) {
+        (Some((read_path, write_path)), Some(nonblocking)) => (read_path, write_path, nonblocking),
+        _ => return None,
+    };
+    let read = match OpenOptions::new().read(true).custom_flags(nonblocking).open(read_path) {
+        Ok(read) => read,
+        Err(_) => return None,
+    };
     // Without blocking here too: opening a named pipe that no one reads
     // would wait forever.
-    let write = OpenOptions::new().write(true).custom_flags(nonblocking).open(write_path).ok()?;
-    Some((read, write))
+    match OpenOptions::new().write(true).custom_flags(nonblocking).open(write_path) {
+        Ok(write) => Some((read, write)),
+        Err(_) => None,
+    }
+}
+
+/// The paths through `/proc/self/fd` of the inherited pipe's two ends,
+/// from `auth`'s `READ,WRITE`.
+#[cfg(unix)]
+pub fn inherited_pipe(auth: &str) -> Option<(String, String)> {
+    let fds = crate::toolchain::split_on(auth, b',');
+    if fds.len() < 2 {
+        return None;
+    }
+    match (crate::toolchain::decimal(&fds[0]), crate::toolchain::decimal(&fds[1])) {
+        (Some(read_fd), Some(write_fd)) => Some((format!("/proc/self/fd/{}", read_fd), format!("/proc/self/fd/{}", write_fd))),
+        _ => None,
+    }
 }
 
 #[cfg(not(unix))]

@@ -90,7 +90,7 @@ fn a_compiler_variable_may_hold_a_wrapper_and_arguments() {
     for (cxx, syntax, archiver) in cases {
         let target = if syntax == Syntax::Msvc { MSVC } else { LINUX };
         let toolchain = for_host(target, &[("CXX", cxx)]);
-        assert_eq!(toolchain.compiler, toolchain::words(Some(cxx.to_string())), "{}", cxx);
+        assert_eq!(toolchain.compiler, toolchain::words(cxx), "{}", cxx);
         assert_eq!(toolchain.syntax, syntax, "{}", cxx);
         assert_eq!(toolchain.archiver, strings(&[archiver]), "{}", cxx);
     }
@@ -202,7 +202,7 @@ fn link_time_optimisation_is_undone_for_the_engine() {
     ];
     for (target, cxxflags, added) in cases {
         let flags = for_host(target, &[("CXXFLAGS", cxxflags), ("VCINSTALLDIR", "C:\\VS")]).flags;
-        let user = toolchain::words(Some(cxxflags.to_string()));
+        let user = toolchain::words(cxxflags);
         let tail = &flags[flags.len() - user.len() - added.iter().count()..];
         let mut expected = user.clone();
         expected.extend(added.map(|flag| flag.to_string()));
@@ -280,6 +280,29 @@ fn jobserver_tokens_are_taken_while_free_and_given_back() {
     std::fs::remove_file(&fifo).unwrap();
 }
 
+#[test]
+fn an_inherited_pipe_is_reached_through_proc_self_fd() {
+    let paths = jobserver::inherited_pipe("6,7");
+    assert_eq!(paths, Some(("/proc/self/fd/6".to_string(), "/proc/self/fd/7".to_string())));
+    for auth in ["6", "6,x", ",7", "-1,7", ""] {
+        assert_eq!(jobserver::inherited_pipe(auth), None, "{:?}", auth);
+    }
+    // A descriptor of this process, as cargo's pipe would be.
+    let fifo = std::env::temp_dir().join(format!("vexa-build-pipe-{}", std::process::id()));
+    assert!(std::process::Command::new("mkfifo").arg(&fifo).status().expect("mkfifo runs").success());
+    {
+        let mut pipe = std::fs::OpenOptions::new().read(true).write(true).open(&fifo).unwrap();
+        std::io::Write::write_all(&mut pipe, b"+").unwrap();
+        let fd = std::os::unix::io::AsRawFd::as_raw_fd(&pipe);
+        let flags = format!("-j --jobserver-fds={0},{0} --jobserver-auth={0},{0}", fd);
+        let mut tokens = jobserver::Tokens::from_makeflags(Some(flags.clone()));
+        assert!(tokens.try_take() && !tokens.try_take(), "the one token is taken");
+        tokens.give_back();
+        assert!(jobserver::Tokens::from_makeflags(Some(flags)).try_take(), "the token came back");
+    }
+    std::fs::remove_file(&fifo).unwrap();
+}
+
 /// The MSVC command lines, run for real through clang-cl and llvm-lib in
 /// their cl.exe syntax. Without Windows headers the source includes nothing;
 /// it asks for C++17 and exceptions, which the flags must turn on.
@@ -297,7 +320,7 @@ fn clang_cl_compiles_and_llvm_lib_archives_with_the_msvc_command_lines() {
     .unwrap();
     let toolchain = for_host(MSVC, &[("CXX", "clang-cl-14 --target=x86_64-pc-windows-msvc"), ("AR", "llvm-lib")]);
     let object = toolchain::object_file(&toolchain, &dir.join("unit").display().to_string());
-    let library = dir.join(&toolchain.library_file).display().to_string();
+    let library = dir.join(toolchain.library_file).display().to_string();
     let commands = [
         toolchain::compile_command(&toolchain, &[], &source, &object),
         toolchain::archive_command(&toolchain, &library, std::slice::from_ref(&object)),

@@ -3,8 +3,10 @@
 //! Everything here is a function of the variables handed in, so the tests
 //! drive it with tables instead of the process environment.
 
-/// The command-line syntax a compiler speaks.
-#[derive(Clone, Copy, Debug, PartialEq)]
+/// The command-line syntax a compiler speaks. Compared with `matches!`:
+/// derived traits cost every clean build their impls' checks, so only the
+/// tests derive them.
+#[cfg_attr(test, derive(Debug, PartialEq))]
 pub enum Syntax {
     /// gcc and clang: `-std=c++17 -c -o out.o`.
     Gnu,
@@ -17,15 +19,15 @@ pub enum Syntax {
 /// for a build for the machine that builds (`TARGET_<VAR>` otherwise), then
 /// `<VAR>`. Every name looked at is kept, for `rerun-if-env-changed`.
 pub struct Env<'a> {
-    pub target: String,
-    host: String,
+    pub target: &'a str,
+    host: &'a str,
     get: &'a dyn Fn(&str) -> Option<String>,
     pub names_read: Vec<String>,
 }
 
 impl<'a> Env<'a> {
-    pub fn new(target: &str, host: &str, get: &'a dyn Fn(&str) -> Option<String>) -> Env<'a> {
-        Env { target: target.to_string(), host: host.to_string(), get, names_read: Vec::new() }
+    pub fn new(target: &'a str, host: &'a str, get: &'a dyn Fn(&str) -> Option<String>) -> Env<'a> {
+        Env { target, host, get, names_read: Vec::new() }
     }
 
     pub fn var(&mut self, name: &str) -> Option<String> {
@@ -34,23 +36,19 @@ impl<'a> Env<'a> {
 
     /// The value and the name it was found under.
     pub fn var_and_name(&mut self, name: &str) -> Option<(String, String)> {
-        let scope = if self.target == self.host { "HOST" } else { "TARGET" };
-        let names = [
-            format!("{}_{}", name, self.target),
-            format!("{}_{}", name, with_byte_replaced(&self.target, b'-', b'_')),
-            format!("{}_{}", scope, name),
-            name.to_string(),
-        ];
-        let mut found = None;
-        for candidate in names {
-            if found.is_none() {
-                if let Some(value) = (self.get)(&candidate) {
-                    found = Some((value, candidate.clone()));
-                }
+        let scope = if self.target == self.host { "HOST_" } else { "TARGET_" };
+        let underscored = with_byte_replaced(self.target, b'-', b'_');
+        let first = self.names_read.len();
+        self.names_read.push(text_of(&[name, "_", self.target]));
+        self.names_read.push(text_of(&[name, "_", &underscored]));
+        self.names_read.push(text_of(&[scope, name]));
+        self.names_read.push(name.to_string());
+        for candidate in &self.names_read[first..] {
+            if let Some(value) = (self.get)(candidate) {
+                return Some((value, candidate.clone()));
             }
-            self.names_read.push(candidate);
         }
-        found
+        None
     }
 
     /// A plain variable of the build, outside the precedence order.
@@ -60,11 +58,11 @@ impl<'a> Env<'a> {
     }
 
     pub fn targets_msvc(&self) -> bool {
-        has(&self.target, "-msvc")
+        has(self.target, "-msvc")
     }
 
     pub fn targets_windows(&self) -> bool {
-        has(&self.target, "-windows")
+        has(self.target, "-windows")
     }
 }
 
@@ -89,7 +87,7 @@ pub struct Toolchain {
     #[cfg_attr(not(windows), allow(dead_code))]
     pub command_env: Vec<(String, String)>,
     /// The file name of the static library, as the target's linker looks for it.
-    pub library_file: String,
+    pub library_file: &'static str,
 }
 
 const GNU_FLAGS: [&str; 3] = ["-std=c++17", "-Og", "-pipe"];
@@ -106,11 +104,10 @@ pub type FoundMsvc = (String, String, Vec<(String, String)>);
 /// found (compiler, archiver, variables), used only when an MSVC target
 /// names no compiler of its own.
 pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> Toolchain {
-    let (cxx, compiler_variable) = match env.var_and_name("CXX") {
-        Some((value, name)) => (Some(value), Some(name)),
-        None => (None, None),
+    let (mut compiler, compiler_variable) = match env.var_and_name("CXX") {
+        Some((value, name)) => (words(&value), Some(name)),
+        None => (Vec::new(), None),
     };
-    let mut compiler = words(cxx);
     let mut command_env = Vec::new();
     let mut found_archiver = None;
     if compiler.is_empty() {
@@ -129,7 +126,10 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
     }
     if !has_wrapper(&compiler) {
         if let Some(wrapper) = caching_wrapper(env.plain("RUSTC_WRAPPER")) {
-            compiler.insert(0, wrapper);
+            let mut wrapped = Vec::new();
+            wrapped.push(wrapper);
+            wrapped.append(&mut compiler);
+            compiler = wrapped;
         }
     }
     let name = tool_name(&compiler);
@@ -146,16 +146,16 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
         Syntax::Msvc => {
             push_all(&mut flags, &MSVC_FLAGS);
             let features = env.plain("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
-            let crt_static = split_on(&features, b',').contains(&"crt-static".to_string());
+            let crt_static = contains(&split_on(&features, b','), "crt-static");
             flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
         }
     }
-    flags.extend(words(env.var("CXXFLAGS")));
-    if let Some(no_lto) = lto_undone(&flags, syntax) {
+    flags.append(&mut words(&env.var("CXXFLAGS").unwrap_or_default()));
+    if let Some(no_lto) = lto_undone(&flags, &syntax) {
         flags.push(no_lto.to_string());
     }
 
-    let mut archiver = words(env.var("AR"));
+    let mut archiver = words(&env.var("AR").unwrap_or_default());
     if archiver.is_empty() {
         archiver.push(match found_archiver {
             Some(lib) => lib,
@@ -166,11 +166,11 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
     let archiver_syntax = if archiver_name == "lib" || archiver_name == "llvm-lib" { Syntax::Msvc } else { Syntax::Gnu };
 
     let runtime = match env.var("CXXSTDLIB") {
-        Some(name) => words(Some(name)).pop(),
-        None => default_runtime(&env.target),
+        Some(name) => words(&name).pop(),
+        None => default_runtime(env.target),
     };
     let library_file = if env.targets_msvc() { "vexa_engine.lib" } else { "libvexa_engine.a" };
-    Toolchain { compiler, compiler_variable, syntax, flags, archiver, archiver_syntax, runtime, command_env, library_file: library_file.to_string() }
+    Toolchain { compiler, compiler_variable, syntax, flags, archiver, archiver_syntax, runtime, command_env, library_file }
 }
 
 /// The tools that the ecosystem's C and C++ builds put in front of the
@@ -179,16 +179,22 @@ const CACHING_WRAPPERS: [&str; 3] = ["sccache", "cachepot", "buildcache"];
 
 /// `RUSTC_WRAPPER`'s tool when it is a compile cache that serves C++ too.
 fn caching_wrapper(rustc_wrapper: Option<String>) -> Option<String> {
-    let wrapper = rustc_wrapper?;
-    let name = tool_name(std::slice::from_ref(&wrapper));
+    match rustc_wrapper {
+        Some(wrapper) if is_caching_wrapper(&wrapper) => Some(wrapper),
+        _ => None,
+    }
+}
+
+fn is_caching_wrapper(wrapper: &str) -> bool {
+    let name = program_name(wrapper);
     let mut k = 0;
     while k < CACHING_WRAPPERS.len() {
         if name == CACHING_WRAPPERS[k] {
-            return Some(wrapper);
+            return true;
         }
         k += 1;
     }
-    None
+    false
 }
 
 /// Whether a compiler command already holds a wrapper: two programs, as in
@@ -208,7 +214,7 @@ fn has_wrapper(compiler: &[String]) -> bool {
 /// objects holding only the optimiser's intermediate code (GCC's slim
 /// `-flto` objects, clang's bitcode) would leave the engine's symbols
 /// undefined.
-fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
+fn lto_undone(flags: &[String], syntax: &Syntax) -> Option<&'static str> {
     let mut on = false;
     for flag in flags {
         match syntax {
@@ -219,10 +225,10 @@ fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
             _ => {}
         }
     }
-    match (on, syntax) {
-        (false, _) => None,
-        (true, Syntax::Gnu) => Some("-fno-lto"),
-        (true, Syntax::Msvc) => Some("/GL-"),
+    match syntax {
+        _ if !on => None,
+        Syntax::Gnu => Some("-fno-lto"),
+        Syntax::Msvc => Some("/GL-"),
     }
 }
 
@@ -233,7 +239,7 @@ fn lto_undone(flags: &[String], syntax: Syntax) -> Option<&'static str> {
 pub fn foreign_compiler_message(toolchain: &Toolchain, host: &str) -> Option<String> {
     let foreign = foreign_target(toolchain, host)?;
     let mut message = String::from("error: `");
-    message.push_str(&toolchain.compiler.join(" "));
+    message.push_str(&joined(&toolchain.compiler));
     message.push_str("` (from ");
     message.push_str(toolchain.compiler_variable.as_deref().unwrap_or("CXX"));
     if target_flag(&toolchain.flags, host).is_some() {
@@ -280,7 +286,8 @@ fn target_flag<'a>(words: &'a [String], host: &str) -> Option<&'a str> {
     None
 }
 
-/// The file name of the last word that is not an option: the compiler.
+/// The file name of the last word that is not an option: the compiler
+/// (a wrapper in front, `ccache g++` or `env g++`, is skipped).
 fn last_program(command: &[String]) -> &str {
     let mut name = "";
     for word in command {
@@ -288,13 +295,18 @@ fn last_program(command: &[String]) -> &str {
             name = word;
         }
     }
+    file_name(name)
+}
+
+/// `path` without its folders, whichever slash separates them.
+pub fn file_name(path: &str) -> &str {
     let mut start = 0;
-    for (i, byte) in name.bytes().enumerate() {
+    for (i, byte) in path.bytes().enumerate() {
         if byte == b'/' || byte == b'\\' {
             start = i + 1;
         }
     }
-    &name[start..]
+    &path[start..]
 }
 
 /// The triple before a GNU tool name's last `-g++`, `-c++`, `-gcc` or
@@ -378,23 +390,62 @@ fn operating_system(triple: &str) -> &'static str {
 }
 
 /// The words of a variable's value, split on any whitespace.
-pub fn words(value: Option<String>) -> Vec<String> {
+pub fn words(value: &str) -> Vec<String> {
     let mut words = Vec::new();
-    if let Some(value) = value {
-        let mut start = 0;
-        for (i, byte) in value.bytes().enumerate() {
-            if byte.is_ascii_whitespace() {
-                if i > start {
-                    words.push(value[start..i].to_string());
-                }
-                start = i + 1;
+    let mut start = 0;
+    for (i, byte) in value.bytes().enumerate() {
+        if byte.is_ascii_whitespace() {
+            if i > start {
+                words.push(value[start..i].to_string());
             }
-        }
-        if value.len() > start {
-            words.push(value[start..].to_string());
+            start = i + 1;
         }
     }
+    if value.len() > start {
+        words.push(value[start..].to_string());
+    }
     words
+}
+
+/// The pieces one after another: plainer to compile than `format!` or
+/// std's generic `concat`.
+pub fn text_of(pieces: &[&str]) -> String {
+    let mut text = String::new();
+    for piece in pieces {
+        text.push_str(piece);
+    }
+    text
+}
+
+/// The words of a command, one space between each two.
+pub fn joined(words: &[String]) -> String {
+    let mut text = String::new();
+    for word in words {
+        if !text.is_empty() {
+            text.push(' ');
+        }
+        text.push_str(word);
+    }
+    text
+}
+
+/// The value of a number written in decimal digits alone, if it fits.
+pub fn decimal(text: &str) -> Option<usize> {
+    let mut value: usize = 0;
+    for byte in text.bytes() {
+        if !byte.is_ascii_digit() {
+            return None;
+        }
+        let digit = (byte - b'0') as usize;
+        if value > (usize::MAX - digit) / 10 {
+            return None;
+        }
+        value = value * 10 + digit;
+    }
+    if text.is_empty() {
+        return None;
+    }
+    Some(value)
 }
 
 fn push_all(list: &mut Vec<String>, items: &[&str]) {
@@ -403,23 +454,29 @@ fn push_all(list: &mut Vec<String>, items: &[&str]) {
     }
 }
 
-/// The compiler's own name: the last word that is not an option (so a
-/// wrapper in front, `ccache g++` or `env g++`, is skipped), without its
-/// folder and `.exe`, in lower case.
+pub fn push_cloned(list: &mut Vec<String>, items: &[String]) {
+    for item in items {
+        list.push(item.clone());
+    }
+}
+
+pub fn contains(list: &[String], item: &str) -> bool {
+    for candidate in list {
+        if candidate == item {
+            return true;
+        }
+    }
+    false
+}
+
+/// The compiler's own name: its file name without `.exe`, in lower case.
 pub fn tool_name(command: &[String]) -> String {
-    let mut name = "";
-    for word in command {
-        if !word.starts_with('-') && !has(word, "=") {
-            name = word;
-        }
-    }
-    let mut base = name;
-    for (i, byte) in name.bytes().enumerate() {
-        if byte == b'/' || byte == b'\\' {
-            base = &name[i + 1..];
-        }
-    }
-    let lower = base.to_ascii_lowercase();
+    program_name(last_program(command))
+}
+
+/// The file name of the program `path` without `.exe`, in lower case.
+fn program_name(path: &str) -> String {
+    let lower = file_name(path).to_ascii_lowercase();
     match lower.strip_suffix(".exe") {
         Some(stem) => stem.to_string(),
         None => lower,
@@ -434,9 +491,9 @@ fn default_archiver(compiler: &[String], msvc: bool) -> String {
     if msvc {
         return if name.starts_with("clang-cl") { "llvm-lib" } else { "lib.exe" }.to_string();
     }
-    for suffix in ["-g++", "-c++"] {
+    for suffix in &["-g++", "-c++"] {
         if let Some(prefix) = name.strip_suffix(suffix) {
-            return format!("{}-ar", prefix);
+            return text_of(&[prefix, "-ar"]);
         }
     }
     "ar".to_string()
@@ -456,12 +513,11 @@ pub fn default_runtime(target: &str) -> Option<String> {
 
 /// The whole command line compiling `source` into `object`.
 pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, object: &str) -> Vec<String> {
-    let mut command = toolchain.compiler.clone();
-    for flag in &toolchain.flags {
-        command.push(flag.clone());
-    }
+    let mut command = Vec::new();
+    push_cloned(&mut command, &toolchain.compiler);
+    push_cloned(&mut command, &toolchain.flags);
     for include in includes {
-        command.push(format!("{}{}", if toolchain.syntax == Syntax::Msvc { "/I" } else { "-I" }, include));
+        command.push(text_of(&[if matches!(toolchain.syntax, Syntax::Msvc) { "/I" } else { "-I" }, include]));
     }
     match toolchain.syntax {
         Syntax::Gnu => {
@@ -469,7 +525,7 @@ pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, o
         }
         Syntax::Msvc => {
             push_all(&mut command, &["/c", source]);
-            command.push(format!("/Fo{}", object));
+            command.push(text_of(&["/Fo", object]));
         }
     }
     command
@@ -477,23 +533,22 @@ pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, o
 
 /// The whole command line archiving `objects` into `library`.
 pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String]) -> Vec<String> {
-    let mut command = toolchain.archiver.clone();
-    if toolchain.archiver_syntax == Syntax::Msvc {
+    let mut command = Vec::new();
+    push_cloned(&mut command, &toolchain.archiver);
+    if matches!(toolchain.archiver_syntax, Syntax::Msvc) {
         command.push("/nologo".to_string());
-        command.push(format!("/OUT:{}", library));
+        command.push(text_of(&["/OUT:", library]));
     } else {
         command.push("crs".to_string());
         command.push(library.to_string());
     }
-    for object in objects {
-        command.push(object.clone());
-    }
+    push_cloned(&mut command, objects);
     command
 }
 
 /// The object file name for unit `name`.
 pub fn object_file(toolchain: &Toolchain, name: &str) -> String {
-    format!("{}.{}", name, if toolchain.syntax == Syntax::Msvc { "obj" } else { "o" })
+    text_of(&[name, if matches!(toolchain.syntax, Syntax::Msvc) { ".obj" } else { ".o" }])
 }
 
 // Plain byte loops for the few text operations this script needs: std's
@@ -528,11 +583,15 @@ pub fn split_on(text: &str, separator: u8) -> Vec<String> {
 
 /// `text` with the ASCII character `from` replaced by `to`.
 pub fn with_byte_replaced(text: &str, from: u8, to: u8) -> String {
-    let mut bytes = text.as_bytes().to_vec();
-    for byte in bytes.iter_mut() {
-        if *byte == from {
-            *byte = to;
+    let mut replaced = String::new();
+    let mut start = 0;
+    for (i, byte) in text.bytes().enumerate() {
+        if byte == from {
+            replaced.push_str(&text[start..i]);
+            replaced.push(to as char);
+            start = i + 1;
         }
     }
-    String::from_utf8(bytes).expect("an ASCII character replaced by another")
+    replaced.push_str(&text[start..]);
+    replaced
 }

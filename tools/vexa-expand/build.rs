@@ -5,6 +5,8 @@
 
 #[path = "../../build/engine.rs"]
 mod engine;
+#[path = "../../build/generated_unit.rs"]
+mod generated_unit;
 #[path = "../../build/jobserver.rs"]
 mod jobserver;
 #[path = "../../build/toolchain.rs"]
@@ -43,7 +45,7 @@ fn main() {
     let build = engine::Build::from_env();
     let mut sources = engine::engine_sources(&root);
     let text = engine::cpp_files(&format!("{}/engine/text", root));
-    sources.push(build.generated_unit("text", &text));
+    sources.push(generated_unit::generated_unit(&build, "text", &text));
     for name in TOOL_SOURCES {
         sources.push(format!("engine/tools/{}", name));
     }
