@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lexical/ident.h"
+#include "text/assembly_ops.h"
 #include "text/lexer.h"
 
 namespace vexa::fuzzing {
@@ -109,6 +110,45 @@ void check_ops(const Request& request, const vexa_result& answer, Entry entry) {
         }
     }
     if (!open.empty()) finding("open op never closed");
+}
+
+// Whether `assembled`, an op the shim makes of the assembly, is `op` as far
+// as the shim reads it (a text piece may carry the flag that keeps it).
+bool same_for_the_shim(const vexa_op& assembled, const vexa_op& op) {
+    if (assembled.kind != op.kind) return false;
+    switch (op.kind) {
+    case VEXA_OP_OPEN:
+        return assembled.flag == op.flag && assembled.span == op.span;
+    case VEXA_OP_CLOSE:
+        return assembled.flag == op.flag;
+    case VEXA_OP_COPY:
+        return assembled.copy == op.copy;
+    case VEXA_OP_TEXT:
+        return text_of(assembled) == text_of(op);
+    default:
+        return assembled.flag == op.flag && assembled.span == op.span && text_of(assembled) == text_of(op);
+    }
+}
+
+// The shim reads a text answer's assembly, not its ops: it must stand for
+// exactly those ops, and a failure has none.
+void check_assembly(const vexa_result& answer) {
+    const vexa_assembly& assembly = answer.assembly;
+    if (answer.status != VEXA_EXPANDED) {
+        if (assembly.piece_count != 0 || assembly.step_count != 0) finding("an assembly beside a failure");
+        return;
+    }
+    std::vector<vexa_op> assembled;
+    try {
+        assembled = ops_of_assembly(assembly);
+    } catch (const std::exception& e) {
+        finding(std::string("a malformed assembly: ") + e.what());
+    }
+    if (!texts_are_joined(assembly)) finding("an assembly's text is not its text pieces joined");
+    if (assembled.size() != answer.op_count)
+        finding("an assembly of " + std::to_string(assembled.size()) + " ops for " + std::to_string(answer.op_count));
+    for (size_t i = 0; i < assembled.size(); ++i)
+        if (!same_for_the_shim(assembled[i], answer.ops[i])) finding("assembly differs at op " + std::to_string(i));
 }
 
 void check_message(const Request& request, const vexa_result& answer) {
@@ -217,6 +257,7 @@ void check_answer(const Request& request, const vexa_result& answer, Entry entry
     default:
         finding("unknown status " + std::to_string(answer.status));
     }
+    if (entry == Entry::Text) check_assembly(answer);
     if (answer.status != VEXA_INTERNAL_ERROR && !is_well_formed(request))
         finding("malformed records accepted");
 }

@@ -45,7 +45,8 @@ enum class Entry { Ops, Text };
 // new tokens are identifiers, single punctuation characters and single
 // literals, and whose TEXT ops each lex as one group; for a failure, no ops
 // and a non-empty UTF-8 message, naming the derive when the derive exists.
-// Reads every text, so the sanitizer sees a dangling one.
+// A text answer's assembly, which is what the shim reads, must stand for
+// exactly its ops. Reads every text, so the sanitizer sees a dangling one.
 void check_answer(const Request& request, const vexa_result& answer, Entry entry);
 
 // Runs the request through both entries, checks each answer, and that the
