@@ -66,7 +66,7 @@ impl Build {
         let mut objects = Vec::new();
         let mut commands = Vec::new();
         for (k, source) in sources.iter().enumerate() {
-            let name = format!("{}/{}_{}", self.out_dir, k, file_stem(source));
+            let name = toolchain::text_of(&[&self.out_dir, "/", &toolchain::decimal_text(k), "_", file_stem(source)]);
             let object = toolchain::object_file(&self.toolchain, &name);
             commands.push(toolchain::compile_command(&self.toolchain, includes, source, &object));
             objects.push(object);
@@ -155,7 +155,7 @@ impl Build {
     }
 
     fn log_file(&self, k: usize) -> String {
-        format!("{}/unit_{}.log", self.out_dir, k)
+        toolchain::text_of(&[&self.out_dir, "/unit_", &toolchain::decimal_text(k), ".log"])
     }
 }
 

@@ -119,9 +119,14 @@ pub fn inherited_pipe(auth: &str) -> Option<(String, String)> {
         return None;
     }
     match (crate::toolchain::decimal(&fds[0]), crate::toolchain::decimal(&fds[1])) {
-        (Some(read_fd), Some(write_fd)) => Some((format!("/proc/self/fd/{}", read_fd), format!("/proc/self/fd/{}", write_fd))),
+        (Some(read_fd), Some(write_fd)) => Some((fd_path(read_fd), fd_path(write_fd))),
         _ => None,
     }
+}
+
+#[cfg(unix)]
+fn fd_path(fd: usize) -> String {
+    crate::toolchain::text_of(&["/proc/self/fd/", &crate::toolchain::decimal_text(fd)])
 }
 
 #[cfg(not(unix))]

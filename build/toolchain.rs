@@ -448,6 +448,25 @@ pub fn decimal(text: &str) -> Option<usize> {
     Some(value)
 }
 
+/// `value` in decimal digits.
+pub fn decimal_text(mut value: usize) -> String {
+    let mut digits = [0u8; 20];
+    let mut start = digits.len();
+    loop {
+        start -= 1;
+        digits[start] = b'0' + (value % 10) as u8;
+        value /= 10;
+        if value == 0 {
+            break;
+        }
+    }
+    let mut text = String::new();
+    for digit in &digits[start..] {
+        text.push(*digit as char);
+    }
+    text
+}
+
 fn push_all(list: &mut Vec<String>, items: &[&str]) {
     for item in items {
         list.push(item.to_string());

@@ -634,22 +634,35 @@ fn punct_char(piece: &Op) -> char {
 /// kind the templates write, is made on this side of the bridge; any other
 /// is lexed by the compiler.
 fn literal(text: &str) -> Literal {
-    let bytes = text.as_bytes();
-    let mut plain_integer = !bytes.is_empty() && (bytes.len() == 1 || bytes[0] != b'0');
-    let mut i = 0;
-    while plain_integer && i < bytes.len() {
-        plain_integer = bytes[i].is_ascii_digit();
-        i += 1;
-    }
-    if plain_integer {
-        if let Ok(value) = u128::from_str(text) {
-            return Literal::u128_unsuffixed(value);
-        }
+    if let Some(value) = plain_integer(text.as_bytes()) {
+        return Literal::u128_unsuffixed(value);
     }
     match Literal::from_str(text) {
         Ok(literal) => literal,
         Err(_) => undecodable("a literal that does not lex"),
     }
+}
+
+/// The value of an unsuffixed decimal integer without leading zeros, if
+/// it fits a `u128`: a plain loop, where `u128::from_str` would have its
+/// parser compiled into every build of this crate.
+fn plain_integer(digits: &[u8]) -> Option<u128> {
+    if digits.is_empty() || (digits.len() > 1 && digits[0] == b'0') {
+        return None;
+    }
+    const LAST_TENFOLD: u128 = u128::MAX / 10;
+    const LAST_DIGIT: u128 = u128::MAX % 10;
+    let mut value: u128 = 0;
+    let mut i = 0;
+    while i < digits.len() {
+        let digit = digits[i].wrapping_sub(b'0') as u128;
+        if digit > 9 || value > LAST_TENFOLD || (value == LAST_TENFOLD && digit > LAST_DIGIT) {
+            return None;
+        }
+        value = value * 10 + digit;
+        i += 1;
+    }
+    Some(value)
 }
 
 /// The groups of the answer's text pieces, lexed by one `from_str` of the
