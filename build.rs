@@ -23,7 +23,7 @@ mod visual_studio;
 fn main() {
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=build");
-    let root = std::env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
+    let root = engine::env_var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
     let build = engine::Build::from_env();
     let sources = engine::engine_sources(&root);
     build.library(&root, &sources, &engine::ENGINE_INCLUDES);

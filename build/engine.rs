@@ -42,8 +42,8 @@ impl Build {
     /// build with the variables to set instead.
     pub fn from_env() -> Build {
         let get = env_var;
-        let target = env::var("TARGET").expect("cargo sets TARGET");
-        let host = env::var("HOST").expect("cargo sets HOST");
+        let target = env_var("TARGET").expect("cargo sets TARGET");
+        let host = env_var("HOST").expect("cargo sets HOST");
         let mut vars = Env::new(&target, &host, &get);
         let find_msvc = || find_visual_studio(&target, &get);
         let toolchain = toolchain::toolchain(&mut vars, &find_msvc);
@@ -54,7 +54,7 @@ impl Build {
             eprintln!("{}", message);
             std::process::exit(1);
         }
-        let out_dir = env::var("OUT_DIR").expect("cargo sets OUT_DIR");
+        let out_dir = env_var("OUT_DIR").expect("cargo sets OUT_DIR");
         Build { toolchain, out_dir }
     }
 
@@ -65,13 +65,16 @@ impl Build {
     pub fn library(&self, root: &str, sources: &[String], includes: &[&str]) {
         let mut objects = Vec::new();
         let mut commands = Vec::new();
-        for (k, source) in sources.iter().enumerate() {
+        let mut k = 0;
+        while k < sources.len() {
+            let source = &sources[k];
             let name = toolchain::text_of(&[&self.out_dir, "/", &toolchain::decimal_text(k), "_", file_stem(source)]);
             let object = toolchain::object_file(&self.toolchain, &name);
             commands.push(toolchain::compile_command(&self.toolchain, includes, source, &object));
             objects.push(object);
+            k += 1;
         }
-        let mut tokens = Tokens::from_makeflags(env::var("CARGO_MAKEFLAGS").ok());
+        let mut tokens = Tokens::from_makeflags(env_var("CARGO_MAKEFLAGS"));
         let outcome = self.run_all(root, &commands, &mut tokens, job_count());
         tokens.give_back();
         match outcome {
@@ -159,7 +162,7 @@ impl Build {
     }
 }
 
-fn env_var(name: &str) -> Option<String> {
+pub fn env_var(name: &str) -> Option<String> {
     env::var(name).ok()
 }
 
@@ -211,12 +214,12 @@ fn succeeded(child: &mut Child) -> bool {
 
 /// `NUM_JOBS`, at least one.
 fn job_count() -> usize {
-    match env::var("NUM_JOBS") {
-        Ok(n) => match toolchain::decimal(&n) {
+    match env_var("NUM_JOBS") {
+        Some(n) => match toolchain::decimal(&n) {
             Some(jobs) if jobs > 0 => jobs,
             _ => 1,
         },
-        Err(_) => 1,
+        None => 1,
     }
 }
 
@@ -330,12 +333,14 @@ fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! 
     let messages = fs::read_to_string(log).unwrap_or_default();
     eprintln!("error: {}; the command was, in {}:\n  {}\n", what, root, toolchain::joined(command));
     let lines = toolchain::split_on(&messages, b'\n');
-    for (shown, line) in lines.iter().enumerate() {
+    let mut shown = 0;
+    while shown < lines.len() {
         if shown == SHOWN_LINES {
             eprintln!("... (all of it in {})", log);
             break;
         }
-        eprintln!("{}", line);
+        eprintln!("{}", lines[shown]);
+        shown += 1;
     }
     eprintln!("\n{}", hint);
     std::process::exit(1);

@@ -301,10 +301,14 @@ fn last_program(command: &[String]) -> &str {
 /// `path` without its folders, whichever slash separates them.
 pub fn file_name(path: &str) -> &str {
     let mut start = 0;
-    for (i, byte) in path.bytes().enumerate() {
+    let bytes = path.as_bytes();
+    let mut i = 0;
+    while i < bytes.len() {
+        let byte = bytes[i];
         if byte == b'/' || byte == b'\\' {
             start = i + 1;
         }
+        i += 1;
     }
     &path[start..]
 }
@@ -339,10 +343,14 @@ fn is_foreign(triple: &str, host: &str) -> bool {
 /// The processor family of a triple, in one spelling.
 fn arch_family(triple: &str) -> &str {
     let mut end = triple.len();
-    for (i, byte) in triple.bytes().enumerate() {
+    let bytes = triple.as_bytes();
+    let mut i = 0;
+    while i < bytes.len() {
+        let byte = bytes[i];
         if byte == b'-' && end == triple.len() {
             end = i;
         }
+        i += 1;
     }
     let arch = &triple[..end];
     if arch.starts_with("aarch64") || arch.starts_with("arm64") {
@@ -393,13 +401,17 @@ fn operating_system(triple: &str) -> &'static str {
 pub fn words(value: &str) -> Vec<String> {
     let mut words = Vec::new();
     let mut start = 0;
-    for (i, byte) in value.bytes().enumerate() {
+    let bytes = value.as_bytes();
+    let mut i = 0;
+    while i < bytes.len() {
+        let byte = bytes[i];
         if byte.is_ascii_whitespace() {
             if i > start {
                 words.push(value[start..i].to_string());
             }
             start = i + 1;
         }
+        i += 1;
     }
     if value.len() > start {
         words.push(value[start..].to_string());
@@ -432,15 +444,18 @@ pub fn joined(words: &[String]) -> String {
 /// The value of a number written in decimal digits alone, if it fits.
 pub fn decimal(text: &str) -> Option<usize> {
     let mut value: usize = 0;
-    for byte in text.bytes() {
-        if !byte.is_ascii_digit() {
+    let bytes = text.as_bytes();
+    let mut i = 0;
+    while i < bytes.len() {
+        if !bytes[i].is_ascii_digit() {
             return None;
         }
-        let digit = (byte - b'0') as usize;
+        let digit = (bytes[i] - b'0') as usize;
         if value > (usize::MAX - digit) / 10 {
             return None;
         }
         value = value * 10 + digit;
+        i += 1;
     }
     if text.is_empty() {
         return None;
@@ -590,11 +605,15 @@ pub fn has(text: &str, part: &str) -> bool {
 pub fn split_on(text: &str, separator: u8) -> Vec<String> {
     let mut pieces = Vec::new();
     let mut start = 0;
-    for (i, byte) in text.bytes().enumerate() {
+    let bytes = text.as_bytes();
+    let mut i = 0;
+    while i < bytes.len() {
+        let byte = bytes[i];
         if byte == separator {
             pieces.push(text[start..i].to_string());
             start = i + 1;
         }
+        i += 1;
     }
     pieces.push(text[start..].to_string());
     pieces
@@ -604,12 +623,16 @@ pub fn split_on(text: &str, separator: u8) -> Vec<String> {
 pub fn with_byte_replaced(text: &str, from: u8, to: u8) -> String {
     let mut replaced = String::new();
     let mut start = 0;
-    for (i, byte) in text.bytes().enumerate() {
+    let bytes = text.as_bytes();
+    let mut i = 0;
+    while i < bytes.len() {
+        let byte = bytes[i];
         if byte == from {
             replaced.push_str(&text[start..i]);
             replaced.push(to as char);
             start = i + 1;
         }
+        i += 1;
     }
     replaced.push_str(&text[start..]);
     replaced
