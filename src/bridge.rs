@@ -396,9 +396,12 @@ extern "C" fn compiler_is_identifier(text: *const c_char, len: usize) -> c_int {
     c_int::from(accepted)
 }
 
-/// The standard library's `{:?}` of the text, as this toolchain prints it.
+/// The standard library's `{:?}` of the text, as this toolchain prints it
+/// (through the `write!` into a string that `Flattened::new` compiles in
+/// already, rather than one more `format!`).
 extern "C" fn compiler_debug_form(text: *const c_char, len: usize, out: *mut c_char, capacity: usize) -> usize {
-    let debug = format!("{:?}", engine_text(text, len).unwrap_or(""));
+    let mut debug = String::new();
+    let _ = write!(debug, "{:?}", engine_text(text, len).unwrap_or(""));
     if debug.len() <= capacity && !out.is_null() {
         // SAFETY: the engine lends `capacity` writable bytes at `out`.
         unsafe { std::ptr::copy_nonoverlapping(debug.as_ptr(), out as *mut u8, debug.len()) };
