@@ -148,7 +148,12 @@ impl Build {
         let output = File::create(log).expect("OUT_DIR is writable");
         let errors = output.try_clone().expect("OUT_DIR is writable");
         let mut process = Command::new(&command[0]);
-        process.args(&command[1..]).current_dir(root).stdout(output).stderr(errors);
+        let mut k = 1;
+        while k < command.len() {
+            process.arg(&command[k]);
+            k += 1;
+        }
+        process.current_dir(root).stdout(output).stderr(errors);
         // Only a Visual Studio found outside its prompt sets variables.
         #[cfg(windows)]
         for (name, value) in &self.toolchain.command_env {
@@ -288,8 +293,9 @@ pub fn cpp_files(folder: &str) -> Vec<String> {
 fn find_cpp_files(folder: &str, below: bool, found: &mut Vec<String>) {
     for entry in fs::read_dir(folder).expect("the C++ sources are readable") {
         let entry = entry.expect("the C++ sources are readable");
-        let name = entry.file_name().into_string().expect("C++ source names are UTF-8");
-        let path = toolchain::text_of(&[folder, "/", &name]);
+        let file_name = entry.file_name();
+        let name = file_name.to_str().expect("C++ source names are UTF-8");
+        let path = toolchain::text_of(&[folder, "/", name]);
         if name.ends_with(".cpp") {
             found.push(path.clone());
         }
@@ -330,7 +336,10 @@ const COMPILER_NEEDED: &str =
     "vexa_derive needs a C++17 compiler (g++, clang++, Visual Studio 2017 15.7 or later); CXX names the one to use.";
 
 fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! {
-    let messages = fs::read_to_string(log).unwrap_or_default();
+    let messages = match fs::read_to_string(log) {
+        Ok(messages) => messages,
+        Err(_) => String::new(),
+    };
     eprintln!("error: {}; the command was, in {}:\n  {}\n", what, root, toolchain::joined(command));
     let lines = toolchain::split_on(&messages, b'\n');
     let mut shown = 0;
