@@ -21,8 +21,8 @@ mod toolchain;
 mod visual_studio;
 
 fn main() {
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=build");
+    engine::tell_cargo(&["rerun-if-changed=build.rs"]);
+    engine::tell_cargo(&["rerun-if-changed=build"]);
     let root = engine::env_var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
     let build = engine::Build::from_env();
     let sources = engine::engine_sources(&root);

@@ -48,10 +48,10 @@ impl Build {
         let find_msvc = || find_visual_studio(&target, &get);
         let toolchain = toolchain::toolchain(&mut vars, &find_msvc);
         for name in &vars.names_read {
-            println!("cargo:rerun-if-env-changed={}", name);
+            tell_cargo(&["rerun-if-env-changed=", name]);
         }
         if let Some(message) = toolchain::foreign_compiler_message(&toolchain, &target) {
-            eprintln!("{}", message);
+            tell_user(&[&message]);
             std::process::exit(1);
         }
         let out_dir = env_var("OUT_DIR").expect("cargo sets OUT_DIR");
@@ -93,10 +93,10 @@ impl Build {
         if !archived {
             fail(&archive, root, &log, "the archiver failed", "AR names the archiver to use.");
         }
-        println!("cargo:rustc-link-search=native={}", self.out_dir);
-        println!("cargo:rustc-link-lib=static=vexa_engine");
+        tell_cargo(&["rustc-link-search=native=", &self.out_dir]);
+        tell_cargo(&["rustc-link-lib=static=vexa_engine"]);
         if let Some(runtime) = &self.toolchain.runtime {
-            println!("cargo:rustc-link-lib=dylib={}", runtime);
+            tell_cargo(&["rustc-link-lib=dylib=", runtime]);
         }
     }
 
@@ -167,6 +167,17 @@ impl Build {
     }
 }
 
+/// One line to cargo (`cargo:` and the pieces): every line goes through this
+/// one `println!`.
+pub fn tell_cargo(pieces: &[&str]) {
+    println!("cargo:{}", toolchain::text_of(pieces));
+}
+
+/// One line for the user on the standard error, from its pieces.
+fn tell_user(pieces: &[&str]) {
+    eprintln!("{}", toolchain::text_of(pieces));
+}
+
 pub fn env_var(name: &str) -> Option<String> {
     env::var(name).ok()
 }
@@ -234,11 +245,11 @@ fn job_count() -> usize {
 /// any of them changes.
 pub fn engine_sources(root: &str) -> Vec<String> {
     for folder in &["engine/src", "engine/include", UNITY_FOLDER] {
-        println!("cargo:rerun-if-changed={}/{}", root, folder);
+        tell_cargo(&["rerun-if-changed=", root, "/", folder]);
     }
     let (mut sources, mut loose) = engine_units(root);
     for source in &loose {
-        println!("cargo:warning={} is in no unit of {}/: compiled alone", source, UNITY_FOLDER);
+        tell_cargo(&["warning=", source, " is in no unit of ", UNITY_FOLDER, "/: compiled alone"]);
     }
     sources.append(&mut loose);
     sources
@@ -249,7 +260,7 @@ pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
     let mut units = Vec::new();
     let mut included = Vec::new();
     for unit in &cpp_files(&toolchain::text_of(&[root, "/", UNITY_FOLDER])) {
-        let text = fs::read_to_string(unit).expect("the unity units are readable");
+        let text = fs::read_to_string(unit.as_str()).expect("the unity units are readable");
         for line in &toolchain::split_on(&text, b'\n') {
             if let Some(rest) = line.strip_prefix(UNIT_INCLUDE) {
                 // What stands before the closing quote.
@@ -340,18 +351,18 @@ fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! 
         Ok(messages) => messages,
         Err(_) => String::new(),
     };
-    eprintln!("error: {}; the command was, in {}:\n  {}\n", what, root, toolchain::joined(command));
+    tell_user(&["error: ", what, "; the command was, in ", root, ":\n  ", &toolchain::joined(command), "\n"]);
     let lines = toolchain::split_on(&messages, b'\n');
     let mut shown = 0;
     while shown < lines.len() {
         if shown == SHOWN_LINES {
-            eprintln!("... (all of it in {})", log);
+            tell_user(&["... (all of it in ", log, ")"]);
             break;
         }
-        eprintln!("{}", lines[shown]);
+        tell_user(&[&lines[shown]]);
         shown += 1;
     }
-    eprintln!("\n{}", hint);
+    tell_user(&["\n", hint]);
     std::process::exit(1);
 }
 
