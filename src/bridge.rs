@@ -194,7 +194,7 @@ impl Flattened {
                     flat.push(TOKEN_GROUP_OPEN, delimiter, at, Original::Tree(tree));
                 }
                 TokenTree::Ident(ident) => {
-                    let _ = write!(flat.arena, "{ident}");
+                    write_text(&mut flat.arena, ident);
                     if flat.arena.as_bytes()[at..].starts_with(b"r#") {
                         flat.push(TOKEN_IDENT, FLAG_RAW, at + 2, Original::Tree(tree));
                     } else {
@@ -207,7 +207,7 @@ impl Flattened {
                     flat.push(TOKEN_PUNCT, flag, at, Original::Tree(tree));
                 }
                 TokenTree::Literal(literal) => {
-                    let _ = write!(flat.arena, "{literal}");
+                    write_text(&mut flat.arena, literal);
                     flat.push(TOKEN_LITERAL, 0, at, Original::Tree(tree));
                 }
             }
@@ -253,6 +253,12 @@ impl Flattened {
             Original::Close(_) => undecodable("a copy of no token tree"),
         }
     }
+}
+
+/// Appends a token's text to the arena: one `write!` for identifiers and
+/// literals alike.
+fn write_text(arena: &mut String, token: &dyn std::fmt::Display) {
+    let _ = write!(arena, "{token}");
 }
 
 fn delimiter_code(delimiter: Delimiter) -> u8 {
