@@ -347,10 +347,7 @@ const COMPILER_NEEDED: &str =
     "vexa_derive needs a C++17 compiler (g++, clang++, Visual Studio 2017 15.7 or later); CXX names the one to use.";
 
 fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! {
-    let messages = match fs::read_to_string(log) {
-        Ok(messages) => messages,
-        Err(_) => String::new(),
-    };
+    let messages = fs::read_to_string(log).unwrap_or_default();
     tell_user(&["error: ", what, "; the command was, in ", root, ":\n  ", &toolchain::joined(command), "\n"]);
     let lines = toolchain::split_on(&messages, b'\n');
     let mut shown = 0;

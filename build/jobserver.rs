@@ -94,13 +94,9 @@ fn open(auth: &str) -> Option<(File, File)> {
         None if cfg!(target_os = "linux") => inherited_pipe(auth),
         None => None,
     };
-    let (read_path, write_path) = match paths {
-        Some(paths) => paths,
-        None => return None,
-    };
-    let nonblocking = match nonblocking_flag() {
-        Some(nonblocking) => nonblocking,
-        None => return None,
+    let (read_path, write_path, nonblocking) = match (paths, nonblocking_flag()) {
+        (Some((read_path, write_path)), Some(nonblocking)) => (read_path, write_path, nonblocking),
+        _ => return None,
     };
     let read = match OpenOptions::new().read(true).custom_flags(nonblocking).open(read_path) {
         Ok(read) => read,
