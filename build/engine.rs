@@ -124,8 +124,11 @@ impl Build {
             }
             if next == commands.len() || !outcome.is_done() {
                 tokens.keep(running.len().saturating_sub(1));
-                for (k, child) in &mut running {
-                    outcome.record(*k, child);
+                let mut k = 0;
+                while k < running.len() {
+                    let (unit, child) = &mut running[k];
+                    outcome.record(*unit, child);
+                    k += 1;
                 }
                 return outcome;
             }

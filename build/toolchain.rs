@@ -476,8 +476,9 @@ pub fn decimal_text(mut value: usize) -> String {
         }
     }
     let mut text = String::new();
-    for digit in &digits[start..] {
-        text.push(*digit as char);
+    while start < digits.len() {
+        text.push(digits[start] as char);
+        start += 1;
     }
     text
 }
