@@ -247,8 +247,11 @@ fn job_count() -> usize {
 /// in a unit), all relative to `root`, in order. Tells cargo to rebuild when
 /// any of them changes.
 pub fn engine_sources(root: &str) -> Vec<String> {
-    for folder in &["engine/src", "engine/include", UNITY_FOLDER] {
-        tell_cargo(&["rerun-if-changed=", root, "/", folder]);
+    let folders = ["engine/src", "engine/include", UNITY_FOLDER];
+    let mut k = 0;
+    while k < folders.len() {
+        tell_cargo(&["rerun-if-changed=", root, "/", folders[k]]);
+        k += 1;
     }
     let (mut sources, mut loose) = engine_units(root);
     for source in &loose {

@@ -72,12 +72,15 @@ impl Drop for Tokens {
 pub fn auth(makeflags: &str) -> Option<String> {
     let mut found = None;
     for word in &crate::toolchain::words(makeflags) {
-        for prefix in &["--jobserver-auth=", "--jobserver-fds="] {
-            if let Some(value) = word.strip_prefix(prefix) {
-                if found.is_none() || *prefix == "--jobserver-auth=" {
+        let prefixes = ["--jobserver-auth=", "--jobserver-fds="];
+        let mut k = 0;
+        while k < prefixes.len() {
+            if let Some(value) = word.strip_prefix(prefixes[k]) {
+                if found.is_none() || k == 0 {
                     found = Some(value.to_string());
                 }
             }
+            k += 1;
         }
     }
     found

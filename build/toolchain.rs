@@ -423,8 +423,10 @@ pub fn words(value: &str) -> Vec<String> {
 /// std's generic `concat`.
 pub fn text_of(pieces: &[&str]) -> String {
     let mut text = String::new();
-    for piece in pieces {
-        text.push_str(piece);
+    let mut k = 0;
+    while k < pieces.len() {
+        text.push_str(pieces[k]);
+        k += 1;
     }
     text
 }
@@ -484,8 +486,10 @@ pub fn decimal_text(mut value: usize) -> String {
 }
 
 fn push_all(list: &mut Vec<String>, items: &[&str]) {
-    for item in items {
-        list.push(item.to_string());
+    let mut k = 0;
+    while k < items.len() {
+        list.push(items[k].to_string());
+        k += 1;
     }
 }
 
@@ -526,10 +530,13 @@ fn default_archiver(compiler: &[String], msvc: bool) -> String {
     if msvc {
         return if name.starts_with("clang-cl") { "llvm-lib" } else { "lib.exe" }.to_string();
     }
-    for suffix in &["-g++", "-c++"] {
-        if let Some(prefix) = name.strip_suffix(suffix) {
+    let suffixes = ["-g++", "-c++"];
+    let mut k = 0;
+    while k < suffixes.len() {
+        if let Some(prefix) = name.strip_suffix(suffixes[k]) {
             return text_of(&[prefix, "-ar"]);
         }
+        k += 1;
     }
     "ar".to_string()
 }
@@ -551,8 +558,10 @@ pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, o
     let mut command = Vec::new();
     push_cloned(&mut command, &toolchain.compiler);
     push_cloned(&mut command, &toolchain.flags);
-    for include in includes {
-        command.push(text_of(&[if matches!(toolchain.syntax, Syntax::Msvc) { "/I" } else { "-I" }, include]));
+    let mut k = 0;
+    while k < includes.len() {
+        command.push(text_of(&[if matches!(toolchain.syntax, Syntax::Msvc) { "/I" } else { "-I" }, includes[k]]));
+        k += 1;
     }
     match toolchain.syntax {
         Syntax::Gnu => {
