@@ -4,8 +4,10 @@
 //! units, the jobserver), shared with tools/vexa-expand.
 //!
 //! Users pay for this in every clean build, and this script is itself
-//! compiled in every clean build, so its code is kept plain (no iterator
-//! chains, generic sorting, parsing or joining, no derived impls). `-Og` is the level of least total cost: it
+//! compiled in every clean build, so its code is kept plain (indexed loops
+//! rather than iterators, each of whose types is more code to check and
+//! compile; no generic sorting, parsing, formatting or joining, no derived
+//! impls). `-Og` is the level of least total cost: it
 //! compiles as fast as `-O0` while the engine runs four times faster (about
 //! 50 µs per item of the benchmark's mix, some 3% of what the compiler
 //! spends on that item's output).

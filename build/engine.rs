@@ -47,8 +47,11 @@ impl Build {
         let mut vars = Env::new(&target, &host, &get);
         let find_msvc = || find_visual_studio(&target, &get);
         let toolchain = toolchain::toolchain(&mut vars, &find_msvc);
-        for name in &vars.names_read {
+        let mut k = 0;
+        while k < vars.names_read.len() {
+            let name = &vars.names_read[k];
             tell_cargo(&["rerun-if-env-changed=", name]);
+            k += 1;
         }
         if let Some(message) = toolchain::foreign_compiler_message(&toolchain, &target) {
             tell_user(&[&message]);
@@ -254,8 +257,11 @@ pub fn engine_sources(root: &str) -> Vec<String> {
         k += 1;
     }
     let (mut sources, mut loose) = engine_units(root);
-    for source in &loose {
+    let mut k = 0;
+    while k < loose.len() {
+        let source = &loose[k];
         tell_cargo(&["warning=", source, " is in no unit of ", UNITY_FOLDER, "/: compiled alone"]);
+        k += 1;
     }
     sources.append(&mut loose);
     sources
@@ -265,9 +271,15 @@ pub fn engine_sources(root: &str) -> Vec<String> {
 pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
     let mut units = Vec::new();
     let mut included = Vec::new();
-    for unit in &cpp_files(&toolchain::text_of(&[root, "/", UNITY_FOLDER])) {
+    let units_found = cpp_files(&toolchain::text_of(&[root, "/", UNITY_FOLDER]));
+    let mut u = 0;
+    while u < units_found.len() {
+        let unit = &units_found[u];
         let text = fs::read_to_string(unit.as_str()).expect("the unity units are readable");
-        for line in &toolchain::split_on(&text, b'\n') {
+        let lines = toolchain::split_on(&text, b'\n');
+        let mut l = 0;
+        while l < lines.len() {
+            let line = &lines[l];
             if let Some(rest) = line.strip_prefix(UNIT_INCLUDE) {
                 // What stands before the closing quote.
                 let mut end = 0;
@@ -276,15 +288,21 @@ pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
                 }
                 included.push(toolchain::text_of(&["engine/src/", &rest[..end]]));
             }
+            l += 1;
         }
         units.push(unit[root.len() + 1..].to_string());
+        u += 1;
     }
     let mut loose = Vec::new();
-    for source in &cpp_files_below(&toolchain::text_of(&[root, "/engine/src"])) {
+    let sources = cpp_files_below(&toolchain::text_of(&[root, "/engine/src"]));
+    let mut k = 0;
+    while k < sources.len() {
+        let source = &sources[k];
         let relative = source[root.len() + 1..].to_string();
         if !toolchain::contains(&included, &relative) {
             loose.push(relative);
         }
+        k += 1;
     }
     (units, loose)
 }
@@ -330,12 +348,14 @@ fn find_cpp_files(folder: &str, below: bool, found: &mut Vec<String>) {
 
 /// An insertion sort: a handful of names, without the generic sort's code.
 fn sort(names: &mut [String]) {
-    for i in 1..names.len() {
+    let mut i = 1;
+    while i < names.len() {
         let mut j = i;
         while j > 0 && names[j - 1] > names[j] {
             names.swap(j - 1, j);
             j -= 1;
         }
+        i += 1;
     }
 }
 

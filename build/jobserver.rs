@@ -71,7 +71,10 @@ impl Drop for Tokens {
 /// The value of the last `--jobserver-auth=` (or older `--jobserver-fds=`).
 pub fn auth(makeflags: &str) -> Option<String> {
     let mut found = None;
-    for word in &crate::toolchain::words(makeflags) {
+    let words = crate::toolchain::words(makeflags);
+    let mut w = 0;
+    while w < words.len() {
+        let word = &words[w];
         let prefixes = ["--jobserver-auth=", "--jobserver-fds="];
         let mut k = 0;
         while k < prefixes.len() {
@@ -82,6 +85,7 @@ pub fn auth(makeflags: &str) -> Option<String> {
             }
             k += 1;
         }
+        w += 1;
     }
     found
 }

@@ -43,10 +43,13 @@ impl<'a> Env<'a> {
         self.names_read.push(text_of(&[name, "_", &underscored]));
         self.names_read.push(text_of(&[scope, name]));
         self.names_read.push(name.to_string());
-        for candidate in &self.names_read[first..] {
+        let mut k = first;
+        while k < self.names_read.len() {
+            let candidate = &self.names_read[k];
             if let Some(value) = (self.get)(candidate) {
                 return Some((value, candidate.clone()));
             }
+            k += 1;
         }
         None
     }
@@ -201,10 +204,13 @@ fn is_caching_wrapper(wrapper: &str) -> bool {
 /// `ccache g++` (options and `NAME=value` words do not count).
 fn has_wrapper(compiler: &[String]) -> bool {
     let mut programs = 0;
-    for word in compiler {
+    let mut k = 0;
+    while k < compiler.len() {
+        let word = &compiler[k];
         if !word.starts_with('-') && !has(word, "=") {
             programs += 1;
         }
+        k += 1;
     }
     programs > 1
 }
@@ -216,7 +222,9 @@ fn has_wrapper(compiler: &[String]) -> bool {
 /// undefined.
 fn lto_undone(flags: &[String], syntax: &Syntax) -> Option<&'static str> {
     let mut on = false;
-    for flag in flags {
+    let mut k = 0;
+    while k < flags.len() {
+        let flag = &flags[k];
         match syntax {
             Syntax::Gnu if flag.starts_with("-flto") => on = true,
             Syntax::Gnu if flag == "-fno-lto" => on = false,
@@ -224,6 +232,7 @@ fn lto_undone(flags: &[String], syntax: &Syntax) -> Option<&'static str> {
             Syntax::Msvc if flag == "/GL-" || flag == "-GL-" => on = false,
             _ => {}
         }
+        k += 1;
     }
     match syntax {
         _ if !on => None,
@@ -272,7 +281,9 @@ pub fn foreign_target<'a>(toolchain: &'a Toolchain, host: &str) -> Option<&'a st
 /// The value of a `--target=` or `-target` among `words` that is not `host`.
 fn target_flag<'a>(words: &'a [String], host: &str) -> Option<&'a str> {
     let mut after_target = false;
-    for word in words {
+    let mut k = 0;
+    while k < words.len() {
+        let word = &words[k];
         let triple = match word.strip_prefix("--target=") {
             Some(value) => value,
             None if after_target => word,
@@ -282,6 +293,7 @@ fn target_flag<'a>(words: &'a [String], host: &str) -> Option<&'a str> {
         if is_foreign(triple, host) {
             return Some(triple);
         }
+        k += 1;
     }
     None
 }
@@ -290,10 +302,13 @@ fn target_flag<'a>(words: &'a [String], host: &str) -> Option<&'a str> {
 /// (a wrapper in front, `ccache g++` or `env g++`, is skipped).
 fn last_program(command: &[String]) -> &str {
     let mut name = "";
-    for word in command {
+    let mut k = 0;
+    while k < command.len() {
+        let word = &command[k];
         if !word.starts_with('-') && !has(word, "=") {
             name = word;
         }
+        k += 1;
     }
     file_name(name)
 }
@@ -434,11 +449,14 @@ pub fn text_of(pieces: &[&str]) -> String {
 /// The words of a command, one space between each two.
 pub fn joined(words: &[String]) -> String {
     let mut text = String::new();
-    for word in words {
+    let mut k = 0;
+    while k < words.len() {
+        let word = &words[k];
         if !text.is_empty() {
             text.push(' ');
         }
         text.push_str(word);
+        k += 1;
     }
     text
 }
@@ -494,16 +512,22 @@ fn push_all(list: &mut Vec<String>, items: &[&str]) {
 }
 
 pub fn push_cloned(list: &mut Vec<String>, items: &[String]) {
-    for item in items {
+    let mut k = 0;
+    while k < items.len() {
+        let item = &items[k];
         list.push(item.clone());
+        k += 1;
     }
 }
 
 pub fn contains(list: &[String], item: &str) -> bool {
-    for candidate in list {
+    let mut k = 0;
+    while k < list.len() {
+        let candidate = &list[k];
         if candidate == item {
             return true;
         }
+        k += 1;
     }
     false
 }
