@@ -24,6 +24,17 @@ Op group_piece() {
     return piece;
 }
 
+// A zeroed slot array for an open-addressing table: a power of two of
+// slots, at least `minimum` and 16, and the mask that wraps an index into it.
+Uninitialized<uint32_t> zeroed_slots(size_t minimum, size_t& mask) {
+    size_t size = 16;
+    while (size < minimum) size *= 2;
+    Uninitialized<uint32_t> slots(size);
+    std::memset(slots.get(), 0, size * sizeof(uint32_t));
+    mask = size - 1;
+    return slots;
+}
+
 // Gives each call-site identifier piece its entry in `out.names`, the same
 // for the same text at the same address and rawness (a template's tokens
 // point into its one source, so that is what repeats; comparing the texts
@@ -34,13 +45,7 @@ public:
     // `bound` is at least the number of identifiers to come, so that a
     // free slot is always left (they are a third of the ops or fewer in
     // what the derives write, so the table stays mostly free).
-    explicit NameTable(size_t bound) {
-        size_t size = 16;
-        while (size < bound) size *= 2;
-        slots_ = Uninitialized<uint32_t>(size);
-        std::memset(slots_.get(), 0, size * sizeof(uint32_t));
-        mask_ = size - 1;
-    }
+    explicit NameTable(size_t bound) : slots_(zeroed_slots(bound, mask_)) {}
 
     uint32_t entry(const Op& ident, Array<Op>& names) {
         size_t at = (reinterpret_cast<uintptr_t>(ident.text) >> 3) * 2654435761u;
@@ -57,8 +62,8 @@ public:
     }
 
 private:
+    size_t mask_;  // before slots_, which sets it
     Uninitialized<uint32_t> slots_;
-    size_t mask_;
 };
 
 // The text pieces with one text, found by its bytes: an open-addressing
@@ -66,13 +71,7 @@ private:
 // pieces to come, so that the table stays at most half full.
 class TextTable {
 public:
-    explicit TextTable(size_t texts) {
-        size_t size = 16;
-        while (size < 2 * texts) size *= 2;
-        slots_ = Uninitialized<uint32_t>(size);
-        std::memset(slots_.get(), 0, size * sizeof(uint32_t));
-        mask_ = size - 1;
-    }
+    explicit TextTable(size_t texts) : slots_(zeroed_slots(2 * texts, mask_)) {}
 
     // The first text piece with the text of piece `at`: `at` itself when no
     // piece before it has that text.
@@ -109,8 +108,8 @@ private:
         return static_cast<size_t>(h ^ (h >> 32));
     }
 
+    size_t mask_;  // before slots_, which sets it
     Uninitialized<uint32_t> slots_;
-    size_t mask_;
 };
 
 // The distinct texts of the text pieces into one buffer, in piece order with
