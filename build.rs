@@ -4,13 +4,12 @@
 //! units, the jobserver), shared with tools/vexa-expand.
 //!
 //! Users pay for this in every clean build, and this script is itself
-//! compiled in every clean build, so its code is kept plain (indexed loops
-//! rather than iterators, each of whose types is more code to check and
-//! compile; no generic sorting, parsing, formatting or joining, no derived
-//! impls). `-Og` is the level of least total cost: it
-//! compiles as fast as `-O0` while the engine runs four times faster (about
-//! 50 µs per item of the benchmark's mix, some 3% of what the compiler
-//! spends on that item's output).
+//! compiled in every clean build; the few ways of writing it that cost that
+//! compile the most are avoided, each where it applies with what it costs.
+//! `-Og` is the level of least total cost: it compiles as fast as `-O0`
+//! while the engine runs four times faster (about 50 µs per item of the
+//! benchmark's mix, some 3% of what the compiler spends on that item's
+//! output).
 
 #[path = "build/engine.rs"]
 mod engine;
@@ -23,10 +22,10 @@ mod toolchain;
 mod visual_studio;
 
 fn main() {
-    engine::tell_cargo(&["rerun-if-changed=build.rs"]);
-    engine::tell_cargo(&["rerun-if-changed=build"]);
-    let root = engine::env_var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
-    let build = engine::Build::from_env();
-    let sources = engine::engine_sources(&root);
+    let root = engine::cargo_var("CARGO_MANIFEST_DIR");
+    let mut build = engine::Build::from_env();
+    build.tell_cargo("rerun-if-changed=build.rs".to_string());
+    build.tell_cargo("rerun-if-changed=build".to_string());
+    let sources = build.engine_sources(&root);
     build.library(&root, &sources, &engine::ENGINE_INCLUDES);
 }

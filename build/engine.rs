@@ -11,9 +11,15 @@
 //! caches and distributed compilers share them, and the archive is the same
 //! bytes whatever the build's parallelism. How many units run at once
 //! follows cargo's jobserver: a unit starts when a job token is free.
+//!
+//! Nothing goes to cargo before the library is built: the lines for cargo
+//! are kept and printed at the end, so that the report of a failed build
+//! starts with its own message (a failed build script runs again anyway,
+//! whatever it asked to be rerun on).
 
 use std::env;
 use std::fs::{self, File};
+use std::io;
 use std::process::{Child, Command};
 use std::time::Duration;
 
@@ -34,6 +40,8 @@ const POLL: Duration = Duration::from_millis(5);
 pub struct Build {
     toolchain: Toolchain,
     pub out_dir: String,
+    /// The lines for cargo, without `cargo:`, printed once the library is built.
+    cargo_lines: Vec<String>,
 }
 
 impl Build {
@@ -41,66 +49,74 @@ impl Build {
     /// the user's. A compiler for another target than this machine stops the
     /// build with the variables to set instead.
     pub fn from_env() -> Build {
-        let get = env_var;
-        let target = env_var("TARGET").expect("cargo sets TARGET");
-        let host = env_var("HOST").expect("cargo sets HOST");
+        let get = |name: &str| env::var(name).ok();
+        let target = cargo_var("TARGET");
+        let host = cargo_var("HOST");
         let mut vars = Env::new(&target, &host, &get);
         let find_msvc = || find_visual_studio(&target, &get);
         let toolchain = toolchain::toolchain(&mut vars, &find_msvc);
-        let mut k = 0;
-        while k < vars.names_read.len() {
-            let name = &vars.names_read[k];
-            tell_cargo(&["rerun-if-env-changed=", name]);
-            k += 1;
-        }
         if let Some(message) = toolchain::foreign_compiler_message(&toolchain, &target) {
-            tell_user(&[&message]);
+            eprintln!("{}", message);
             std::process::exit(1);
         }
-        let out_dir = env_var("OUT_DIR").expect("cargo sets OUT_DIR");
-        Build { toolchain, out_dir }
+        let cargo_lines = vars.names_read.iter().map(|name| format!("rerun-if-env-changed={}", name)).collect();
+        Build { toolchain, out_dir: cargo_var("OUT_DIR"), cargo_lines }
+    }
+
+    /// Keeps a line for cargo (`cargo:` and `line`), printed once the
+    /// library is built.
+    pub fn tell_cargo(&mut self, line: String) {
+        self.cargo_lines.push(line);
     }
 
     /// Compiles each of `sources` (paths relative to `root`, or absolute)
     /// as one translation unit, in `root`, into the static library
     /// `vexa_engine`, and tells cargo to link it and the C++ runtime. On a
     /// failure, prints the command and its messages and exits.
-    pub fn library(&self, root: &str, sources: &[String], includes: &[&str]) {
-        let mut objects = Vec::new();
-        let mut commands = Vec::new();
-        let mut k = 0;
-        while k < sources.len() {
-            let source = &sources[k];
-            let name = toolchain::text_of(&[&self.out_dir, "/", &toolchain::decimal_text(k), "_", file_stem(source)]);
-            let object = toolchain::object_file(&self.toolchain, &name);
-            commands.push(toolchain::compile_command(&self.toolchain, includes, source, &object));
-            objects.push(object);
-            k += 1;
-        }
-        let mut tokens = Tokens::from_makeflags(env_var("CARGO_MAKEFLAGS"));
+    pub fn library(mut self, root: &str, sources: &[String], includes: &[&str]) {
+        let commands: Vec<Vec<String>> = sources
+            .iter()
+            .enumerate()
+            .map(|(k, source)| {
+                let object = self.object_file(k, source);
+                toolchain::compile_command(&self.toolchain, includes, source, &object)
+            })
+            .collect();
+        let mut tokens = Tokens::from_makeflags(env::var("CARGO_MAKEFLAGS").ok());
         let outcome = self.run_all(root, &commands, &mut tokens, job_count());
         tokens.give_back();
         match outcome {
             Outcome::Done => {}
-            Outcome::Failed(k) => fail(&commands[k], root, &self.log_file(k), "the C++ compiler failed", COMPILER_NEEDED),
-            Outcome::NotStarted(k, e) => fail_to_start(&commands[k], &e, "C++ compiler"),
+            Outcome::Failed(k) => compiler_failed(&self.toolchain.compiler, &commands[k], root, &self.log_file(k)),
+            Outcome::NotStarted(k, e) => cannot_run(&commands[k], &e, "C++ compiler"),
         }
-        let library = toolchain::text_of(&[&self.out_dir, "/", self.toolchain.library_file]);
+        let library = format!("{}/{}", self.out_dir, self.toolchain.library_file);
         let _ = fs::remove_file(&library);
+        let objects: Vec<String> = sources.iter().enumerate().map(|(k, source)| self.object_file(k, source)).collect();
         let archive = toolchain::archive_command(&self.toolchain, &library, &objects);
-        let log = toolchain::text_of(&[&self.out_dir, "/archive.log"]);
-        let archived = match self.spawn(root, &archive, &log) {
-            Ok(mut child) => succeeded(&mut child),
-            Err(e) => fail_to_start(&archive, &e, "archiver"),
-        };
-        if !archived {
-            fail(&archive, root, &log, "the archiver failed", "AR names the archiver to use.");
+        let log = format!("{}/archive.log", self.out_dir);
+        match self.spawn(root, &archive, &log).and_then(|mut child| child.wait()) {
+            Ok(status) if status.success() => {}
+            Ok(_) => show_failure(&archive, root, &log, "the archiver failed", "AR names the archiver to use."),
+            Err(e) => cannot_run(&archive, &e, "archiver"),
         }
-        tell_cargo(&["rustc-link-search=native=", &self.out_dir]);
-        tell_cargo(&["rustc-link-lib=static=vexa_engine"]);
+        self.tell_cargo(format!("rustc-link-search=native={}", self.out_dir));
+        self.tell_cargo("rustc-link-lib=static=vexa_engine".to_string());
         if let Some(runtime) = &self.toolchain.runtime {
-            tell_cargo(&["rustc-link-lib=dylib=", runtime]);
+            self.cargo_lines.push(format!("rustc-link-lib=dylib={}", runtime));
         }
+        // One println! for every line: each one more costs every clean
+        // build's compile of this script XX M instructions.
+        for line in &self.cargo_lines {
+            println!("cargo:{}", line);
+        }
+    }
+
+    /// The object file of unit `k`, named after its source.
+    fn object_file(&self, k: usize, source: &str) -> String {
+        let name = toolchain::file_name(source);
+        let stem = name.strip_suffix(".cpp").unwrap_or(name);
+        toolchain::object_file(&self.toolchain, &format!("{}/{}_{}", self.out_dir, k, stem))
     }
 
     /// Runs the commands, each with its messages in a log of its own: one at
@@ -127,65 +143,61 @@ impl Build {
             }
             if next == commands.len() || !outcome.is_done() {
                 tokens.keep(running.len().saturating_sub(1));
-                let mut k = 0;
-                while k < running.len() {
-                    let (unit, child) = &mut running[k];
-                    outcome.record(*unit, child);
-                    k += 1;
+                for (unit, child) in &mut running {
+                    if !matches!(child.wait(), Ok(status) if status.success()) {
+                        outcome.fail(*unit);
+                    }
                 }
                 return outcome;
             }
             std::thread::sleep(POLL);
-            let mut k = 0;
-            while k < running.len() {
-                if let Ok(Some(status)) = running[k].1.try_wait() {
-                    let (unit, _) = running.remove(k);
+            running.retain_mut(|(unit, child)| match child.try_wait() {
+                Ok(Some(status)) => {
                     if !status.success() {
-                        outcome.fail(unit);
+                        outcome.fail(*unit);
                     }
-                    continue;
+                    false
                 }
-                k += 1;
-            }
+                _ => true,
+            });
         }
     }
 
-    fn spawn(&self, root: &str, command: &[String], log: &str) -> std::io::Result<Child> {
+    fn spawn(&self, root: &str, command: &[String], log: &str) -> io::Result<Child> {
         let output = File::create(log).expect("OUT_DIR is writable");
         let errors = output.try_clone().expect("OUT_DIR is writable");
         let mut process = Command::new(&command[0]);
-        let mut k = 1;
-        while k < command.len() {
-            process.arg(&command[k]);
-            k += 1;
-        }
-        process.current_dir(root).stdout(output).stderr(errors);
+        process.args(&command[1..]).current_dir(root).stdout(output).stderr(errors);
         // Only a Visual Studio found outside its prompt sets variables.
         #[cfg(windows)]
-        for (name, value) in &self.toolchain.command_env {
-            process.env(name, value);
-        }
+        process.envs(self.toolchain.command_env.iter().map(|(name, value)| (name, value)));
         process.spawn()
     }
 
     fn log_file(&self, k: usize) -> String {
-        toolchain::text_of(&[&self.out_dir, "/unit_", &toolchain::decimal_text(k), ".log"])
+        format!("{}/unit_{}.log", self.out_dir, k)
+    }
+
+    /// The engine's unity units and the `.cpp` files of `engine/src` that
+    /// none of them includes (each compiled alone, with a warning: a new
+    /// file belongs in a unit), all relative to `root`, in order. Tells
+    /// cargo to rebuild when any of them changes.
+    pub fn engine_sources(&mut self, root: &str) -> Vec<String> {
+        for folder in ["engine/src", "engine/include", UNITY_FOLDER] {
+            self.tell_cargo(format!("rerun-if-changed={}/{}", root, folder));
+        }
+        let (mut sources, loose) = engine_units(root);
+        for source in &loose {
+            self.tell_cargo(format!("warning={} is in no unit of {}/: compiled alone", source, UNITY_FOLDER));
+        }
+        sources.extend(loose);
+        sources
     }
 }
 
-/// One line to cargo (`cargo:` and the pieces): every line goes through this
-/// one `println!`.
-pub fn tell_cargo(pieces: &[&str]) {
-    println!("cargo:{}", toolchain::text_of(pieces));
-}
-
-/// One line for the user on the standard error, from its pieces.
-fn tell_user(pieces: &[&str]) {
-    eprintln!("{}", toolchain::text_of(pieces));
-}
-
-pub fn env_var(name: &str) -> Option<String> {
-    env::var(name).ok()
+/// A variable that cargo sets for every build script.
+pub fn cargo_var(name: &str) -> String {
+    env::var(name).unwrap_or_else(|_| panic!("cargo sets {}", name))
 }
 
 #[cfg(windows)]
@@ -202,7 +214,7 @@ fn find_visual_studio(_target: &str, _get: &dyn Fn(&str) -> Option<String>) -> O
 enum Outcome {
     Done,
     Failed(usize),
-    NotStarted(usize, std::io::Error),
+    NotStarted(usize, io::Error),
 }
 
 impl Outcome {
@@ -218,92 +230,30 @@ impl Outcome {
             _ => {}
         }
     }
-
-    fn record(&mut self, unit: usize, child: &mut Child) {
-        if !succeeded(child) {
-            self.fail(unit);
-        }
-    }
-}
-
-/// Waits for `child`: whether it ran and succeeded.
-fn succeeded(child: &mut Child) -> bool {
-    match child.wait() {
-        Ok(status) => status.success(),
-        Err(_) => false,
-    }
 }
 
 /// `NUM_JOBS`, at least one.
 fn job_count() -> usize {
-    match env_var("NUM_JOBS") {
-        Some(n) => match toolchain::decimal(&n) {
-            Some(jobs) if jobs > 0 => jobs,
-            _ => 1,
-        },
-        None => 1,
-    }
-}
-
-/// The engine's unity units and the `.cpp` files of `engine/src` that none
-/// of them includes (each compiled alone, with a warning: a new file belongs
-/// in a unit), all relative to `root`, in order. Tells cargo to rebuild when
-/// any of them changes.
-pub fn engine_sources(root: &str) -> Vec<String> {
-    let folders = ["engine/src", "engine/include", UNITY_FOLDER];
-    let mut k = 0;
-    while k < folders.len() {
-        tell_cargo(&["rerun-if-changed=", root, "/", folders[k]]);
-        k += 1;
-    }
-    let (mut sources, mut loose) = engine_units(root);
-    let mut k = 0;
-    while k < loose.len() {
-        let source = &loose[k];
-        tell_cargo(&["warning=", source, " is in no unit of ", UNITY_FOLDER, "/: compiled alone"]);
-        k += 1;
-    }
-    sources.append(&mut loose);
-    sources
+    env::var("NUM_JOBS").ok().and_then(|n| n.parse().ok()).unwrap_or(1).max(1)
 }
 
 /// The units of `engine/unity` and the sources of `engine/src` outside them.
 pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
     let mut units = Vec::new();
     let mut included = Vec::new();
-    let units_found = cpp_files(&toolchain::text_of(&[root, "/", UNITY_FOLDER]));
-    let mut u = 0;
-    while u < units_found.len() {
-        let unit = &units_found[u];
-        let text = fs::read_to_string(unit.as_str()).expect("the unity units are readable");
-        let lines = toolchain::split_on(&text, b'\n');
-        let mut l = 0;
-        while l < lines.len() {
-            let line = &lines[l];
-            if let Some(rest) = line.strip_prefix(UNIT_INCLUDE) {
-                // What stands before the closing quote.
-                let mut end = 0;
-                while end < rest.len() && rest.as_bytes()[end] != b'"' {
-                    end += 1;
-                }
-                included.push(toolchain::text_of(&["engine/src/", &rest[..end]]));
-            }
-            l += 1;
+    for unit in cpp_files(&format!("{}/{}", root, UNITY_FOLDER)) {
+        let text = fs::read_to_string(&unit).expect("the unity units are readable");
+        for rest in text.lines().filter_map(|line| line.strip_prefix(UNIT_INCLUDE)) {
+            let name = rest.split('"').next().unwrap_or(rest);
+            included.push(format!("engine/src/{}", name));
         }
         units.push(unit[root.len() + 1..].to_string());
-        u += 1;
     }
-    let mut loose = Vec::new();
-    let sources = cpp_files_below(&toolchain::text_of(&[root, "/engine/src"]));
-    let mut k = 0;
-    while k < sources.len() {
-        let source = &sources[k];
-        let relative = source[root.len() + 1..].to_string();
-        if !toolchain::contains(&included, &relative) {
-            loose.push(relative);
-        }
-        k += 1;
-    }
+    let loose = cpp_files_below(&format!("{}/engine/src", root))
+        .into_iter()
+        .map(|source| source[root.len() + 1..].to_string())
+        .filter(|source| !included.contains(source))
+        .collect();
     (units, loose)
 }
 
@@ -311,7 +261,7 @@ pub fn engine_units(root: &str) -> (Vec<String>, Vec<String>) {
 pub fn cpp_files_below(folder: &str) -> Vec<String> {
     let mut sources = Vec::new();
     find_cpp_files(folder, true, &mut sources);
-    sort(&mut sources);
+    sources.sort();
     sources
 }
 
@@ -319,7 +269,7 @@ pub fn cpp_files_below(folder: &str) -> Vec<String> {
 pub fn cpp_files(folder: &str) -> Vec<String> {
     let mut sources = Vec::new();
     find_cpp_files(folder, false, &mut sources);
-    sort(&mut sources);
+    sources.sort();
     sources
 }
 
@@ -330,66 +280,39 @@ fn find_cpp_files(folder: &str, below: bool, found: &mut Vec<String>) {
         let entry = entry.expect("the C++ sources are readable");
         let file_name = entry.file_name();
         let name = file_name.to_str().expect("C++ source names are UTF-8");
-        let path = toolchain::text_of(&[folder, "/", name]);
-        if name.ends_with(".cpp") {
-            found.push(path.clone());
-        }
-        if below {
-            let is_folder = match entry.file_type() {
-                Ok(kind) => kind.is_dir(),
-                Err(_) => false,
-            };
-            if is_folder {
-                find_cpp_files(&path, true, found);
-            }
+        let path = format!("{}/{}", folder, name);
+        if below && matches!(entry.file_type(), Ok(kind) if kind.is_dir()) {
+            find_cpp_files(&path, true, found);
+        } else if name.ends_with(".cpp") {
+            found.push(path);
         }
     }
-}
-
-/// An insertion sort: a handful of names, without the generic sort's code.
-fn sort(names: &mut [String]) {
-    let mut i = 1;
-    while i < names.len() {
-        let mut j = i;
-        while j > 0 && names[j - 1] > names[j] {
-            names.swap(j - 1, j);
-            j -= 1;
-        }
-        i += 1;
-    }
-}
-
-/// The file name of `path` without its folder and `.cpp`.
-fn file_stem(path: &str) -> &str {
-    let name = toolchain::file_name(path);
-    name.strip_suffix(".cpp").unwrap_or(name)
 }
 
 /// The first lines of a compiler's messages say what went wrong; the rest
 /// stay in its log.
 const SHOWN_LINES: usize = 60;
 
-const COMPILER_NEEDED: &str =
-    "vexa_derive needs a C++17 compiler (g++, clang++, Visual Studio 2017 15.7 or later); CXX names the one to use.";
+/// A compiler that ran and failed: its own messages say why, whether they
+/// come from the compiler or from a wrapper in front of it (a compile cache,
+/// a distributed compiler), so nothing is said about installing one.
+fn compiler_failed(compiler: &[String], command: &[String], root: &str, log: &str) -> ! {
+    let what = format!("the C++ compiler `{}` failed", compiler.join(" "));
+    show_failure(command, root, log, &what, "CXX and CXXFLAGS (or their forms for one target) name the compiler and its flags.")
+}
 
-fn fail(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! {
+fn show_failure(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! {
     let messages = fs::read_to_string(log).unwrap_or_default();
-    tell_user(&["error: ", what, "; the command was, in ", root, ":\n  ", &toolchain::joined(command), "\n"]);
-    let lines = toolchain::split_on(&messages, b'\n');
-    let mut shown = 0;
-    while shown < lines.len() {
-        if shown == SHOWN_LINES {
-            tell_user(&["... (all of it in ", log, ")"]);
-            break;
-        }
-        tell_user(&[&lines[shown]]);
-        shown += 1;
+    let mut shown: Vec<&str> = messages.lines().take(SHOWN_LINES).collect();
+    let more = format!("... (all of it in {})", log);
+    if messages.lines().nth(SHOWN_LINES).is_some() {
+        shown.push(&more);
     }
-    tell_user(&["\n", hint]);
+    eprintln!("error: {}; the command was, in {}:\n  {}\n\n{}\n\n{}", what, root, command.join(" "), shown.join("\n"), hint);
     std::process::exit(1);
 }
 
-fn fail_to_start(command: &[String], error: &std::io::Error, what: &str) -> ! {
+fn cannot_run(command: &[String], error: &io::Error, what: &str) -> ! {
     eprintln!(
         "error: cannot run the {} `{}`: {}\n\
          vexa_derive needs a C++17 compiler to build its engine. To get one:\n  \

@@ -5,7 +5,6 @@
 use std::fs;
 
 use crate::engine::Build;
-use crate::toolchain;
 
 /// A unit in `OUT_DIR` including `sources` (its path is the build's own, so
 /// it shares no cache entry between target folders).
@@ -18,13 +17,7 @@ pub fn generated_unit(build: &Build, name: &str, sources: &[String]) -> String {
 /// The text of a unit including `sources`, with forward slashes, which
 /// every compiler reads in an include on every platform.
 fn unity_text(sources: &[String]) -> String {
-    let mut text = String::new();
-    for path in sources {
-        text.push_str("#include \"");
-        text.push_str(&toolchain::with_byte_replaced(path, b'\\', b'/'));
-        text.push_str("\"\n");
-    }
-    text
+    sources.iter().map(|path| format!("#include \"{}\"\n", path.replace('\\', "/"))).collect()
 }
 
 fn write_if_changed(path: &str, text: &str) {

@@ -19,13 +19,7 @@ pub struct Tokens {
 
 impl Tokens {
     pub fn from_makeflags(makeflags: Option<String>) -> Tokens {
-        let pipe = match makeflags {
-            Some(flags) => match auth(&flags) {
-                Some(auth) => open(&auth),
-                None => None,
-            },
-            None => None,
-        };
+        let pipe = makeflags.and_then(|flags| open(&auth(&flags)?));
         Tokens { pipe, held: Vec::new() }
     }
 
@@ -70,70 +64,34 @@ impl Drop for Tokens {
 
 /// The value of the last `--jobserver-auth=` (or older `--jobserver-fds=`).
 pub fn auth(makeflags: &str) -> Option<String> {
-    let mut found = None;
-    let words = crate::toolchain::words(makeflags);
-    let mut w = 0;
-    while w < words.len() {
-        let word = &words[w];
-        let prefixes = ["--jobserver-auth=", "--jobserver-fds="];
-        let mut k = 0;
-        while k < prefixes.len() {
-            if let Some(value) = word.strip_prefix(prefixes[k]) {
-                if found.is_none() || k == 0 {
-                    found = Some(value.to_string());
-                }
-            }
-            k += 1;
-        }
-        w += 1;
-    }
-    found
+    let last = |prefix: &str| makeflags.split_whitespace().filter_map(|word| word.strip_prefix(prefix)).next_back();
+    last("--jobserver-auth=").or_else(|| last("--jobserver-fds=")).map(String::from)
 }
 
 #[cfg(unix)]
 fn open(auth: &str) -> Option<(File, File)> {
     use std::fs::OpenOptions;
     use std::os::unix::fs::OpenOptionsExt;
-    // Plain matches rather than `?`: each `?` on another type is more
-    // code in every clean build.
-    let paths = match auth.strip_prefix("fifo:") {
-        Some(path) => Some((path.to_string(), path.to_string())),
-        None if cfg!(target_os = "linux") => inherited_pipe(auth),
-        None => None,
+    let (read_path, write_path) = match auth.strip_prefix("fifo:") {
+        Some(path) => (path.to_string(), path.to_string()),
+        None if cfg!(target_os = "linux") => inherited_pipe(auth)?,
+        None => return None,
     };
-    let (read_path, write_path, nonblocking) = match (paths, nonblocking_flag()) {
-        (Some((read_path, write_path)), Some(nonblocking)) => (read_path, write_path, nonblocking),
-        _ => return None,
-    };
-    let read = match OpenOptions::new().read(true).custom_flags(nonblocking).open(read_path) {
-        Ok(read) => read,
-        Err(_) => return None,
-    };
+    let nonblocking = nonblocking_flag()?;
+    let read = OpenOptions::new().read(true).custom_flags(nonblocking).open(read_path).ok()?;
     // Without blocking here too: opening a named pipe that no one reads
     // would wait forever.
-    match OpenOptions::new().write(true).custom_flags(nonblocking).open(write_path) {
-        Ok(write) => Some((read, write)),
-        Err(_) => None,
-    }
+    let write = OpenOptions::new().write(true).custom_flags(nonblocking).open(write_path).ok()?;
+    Some((read, write))
 }
 
 /// The paths through `/proc/self/fd` of the inherited pipe's two ends,
 /// from `auth`'s `READ,WRITE`.
 #[cfg(unix)]
 pub fn inherited_pipe(auth: &str) -> Option<(String, String)> {
-    let fds = crate::toolchain::split_on(auth, b',');
-    if fds.len() < 2 {
-        return None;
-    }
-    match (crate::toolchain::decimal(&fds[0]), crate::toolchain::decimal(&fds[1])) {
-        (Some(read_fd), Some(write_fd)) => Some((fd_path(read_fd), fd_path(write_fd))),
-        _ => None,
-    }
-}
-
-#[cfg(unix)]
-fn fd_path(fd: usize) -> String {
-    crate::toolchain::text_of(&["/proc/self/fd/", &crate::toolchain::decimal_text(fd)])
+    let mut fds = auth.split(',').map(|fd| fd.parse::<u32>().ok());
+    let (read_fd, write_fd) = (fds.next()??, fds.next()??);
+    Some((format!("/proc/self/fd/{}", read_fd), format!("/proc/self/fd/{}", write_fd)))
 }
 
 #[cfg(not(unix))]

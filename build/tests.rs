@@ -284,7 +284,8 @@ fn jobserver_tokens_are_taken_while_free_and_given_back() {
 fn an_inherited_pipe_is_reached_through_proc_self_fd() {
     let paths = jobserver::inherited_pipe("6,7");
     assert_eq!(paths, Some(("/proc/self/fd/6".to_string(), "/proc/self/fd/7".to_string())));
-    for auth in ["6", "6,x", ",7", "-1,7", ""] {
+    assert_eq!(jobserver::inherited_pipe("06,7"), Some(("/proc/self/fd/6".to_string(), "/proc/self/fd/7".to_string())));
+    for auth in ["6", "6,x", ",7", "-1,7", "", "6,18446744073709551616"] {
         assert_eq!(jobserver::inherited_pipe(auth), None, "{:?}", auth);
     }
     // A descriptor of this process, as cargo's pipe would be.
@@ -333,16 +334,4 @@ fn clang_cl_compiles_and_llvm_lib_archives_with_the_msvc_command_lines() {
     assert_eq!(&coff[..2], &[0x64, 0x86], "an x86-64 COFF object");
     assert!(std::fs::read(&library).unwrap().starts_with(b"!<arch>\n"));
     std::fs::remove_dir_all(&dir).unwrap();
-}
-
-#[test]
-fn numbers_are_read_and_written_in_decimal() {
-    for value in [0, 7, 10, 4096, usize::MAX] {
-        assert_eq!(toolchain::decimal_text(value), value.to_string());
-        assert_eq!(toolchain::decimal(&value.to_string()), Some(value));
-    }
-    for text in ["", "-1", "1x", "18446744073709551616"] {
-        assert_eq!(toolchain::decimal(text), None, "{:?}", text);
-    }
-    assert_eq!(jobserver::inherited_pipe("06,7"), Some(("/proc/self/fd/6".to_string(), "/proc/self/fd/7".to_string())));
 }

@@ -3,9 +3,9 @@
 //! Everything here is a function of the variables handed in, so the tests
 //! drive it with tables instead of the process environment.
 
-/// The command-line syntax a compiler speaks. Compared with `matches!`:
-/// derived traits cost every clean build their impls' checks, so only the
-/// tests derive them.
+/// The command-line syntax a compiler speaks.
+// Derived only for the tests: outside them the derives cost every clean
+// build's compile of this script XX M instructions.
 #[cfg_attr(test, derive(Debug, PartialEq))]
 pub enum Syntax {
     /// gcc and clang: `-std=c++17 -c -o out.o`.
@@ -36,22 +36,16 @@ impl<'a> Env<'a> {
 
     /// The value and the name it was found under.
     pub fn var_and_name(&mut self, name: &str) -> Option<(String, String)> {
-        let scope = if self.target == self.host { "HOST_" } else { "TARGET_" };
-        let underscored = with_byte_replaced(self.target, b'-', b'_');
-        let first = self.names_read.len();
-        self.names_read.push(text_of(&[name, "_", self.target]));
-        self.names_read.push(text_of(&[name, "_", &underscored]));
-        self.names_read.push(text_of(&[scope, name]));
-        self.names_read.push(name.to_string());
-        let mut k = first;
-        while k < self.names_read.len() {
-            let candidate = &self.names_read[k];
-            if let Some(value) = (self.get)(candidate) {
-                return Some((value, candidate.clone()));
-            }
-            k += 1;
-        }
-        None
+        let scope = if self.target == self.host { "HOST" } else { "TARGET" };
+        let candidates = [
+            format!("{}_{}", name, self.target),
+            format!("{}_{}", name, self.target.replace('-', "_")),
+            format!("{}_{}", scope, name),
+            name.to_string(),
+        ];
+        self.names_read.extend_from_slice(&candidates);
+        let get = self.get;
+        candidates.into_iter().find_map(|candidate| get(&candidate).map(|value| (value, candidate)))
     }
 
     /// A plain variable of the build, outside the precedence order.
@@ -61,11 +55,11 @@ impl<'a> Env<'a> {
     }
 
     pub fn targets_msvc(&self) -> bool {
-        has(self.target, "-msvc")
+        self.target.contains("-msvc")
     }
 
     pub fn targets_windows(&self) -> bool {
-        has(self.target, "-windows")
+        self.target.contains("-windows")
     }
 }
 
@@ -114,56 +108,52 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
     let mut command_env = Vec::new();
     let mut found_archiver = None;
     if compiler.is_empty() {
-        if env.targets_msvc() {
-            compiler.push("cl.exe".to_string());
-            if env.plain("VCINSTALLDIR").is_none() {
-                if let Some((cl, lib, vars)) = found_msvc() {
-                    compiler[0] = cl;
+        if !env.targets_msvc() {
+            compiler.push("c++".to_string());
+        } else {
+            // Inside a developer prompt cl.exe is on PATH with its variables set.
+            let found = if env.plain("VCINSTALLDIR").is_none() { found_msvc() } else { None };
+            match found {
+                Some((cl, lib, vars)) => {
+                    compiler.push(cl);
                     found_archiver = Some(lib);
                     command_env = vars;
                 }
+                None => compiler.push("cl.exe".to_string()),
             }
-        } else {
-            compiler.push("c++".to_string());
         }
     }
     if !has_wrapper(&compiler) {
-        if let Some(wrapper) = caching_wrapper(env.plain("RUSTC_WRAPPER")) {
-            let mut wrapped = Vec::new();
-            wrapped.push(wrapper);
-            wrapped.append(&mut compiler);
-            compiler = wrapped;
+        if let Some(wrapper) = env.plain("RUSTC_WRAPPER").filter(|wrapper| is_caching_wrapper(wrapper)) {
+            compiler.insert(0, wrapper);
         }
     }
     let name = tool_name(&compiler);
     let syntax = if name == "cl" || name.starts_with("clang-cl") { Syntax::Msvc } else { Syntax::Gnu };
 
-    let mut flags = Vec::new();
+    let mut flags: Vec<String> = Vec::new();
     match syntax {
         Syntax::Gnu => {
-            push_all(&mut flags, &GNU_FLAGS);
+            flags.extend(GNU_FLAGS.iter().map(|flag| flag.to_string()));
             if !env.targets_windows() {
-                push_all(&mut flags, &GNU_ELF_FLAGS);
+                flags.extend(GNU_ELF_FLAGS.iter().map(|flag| flag.to_string()));
             }
         }
         Syntax::Msvc => {
-            push_all(&mut flags, &MSVC_FLAGS);
+            flags.extend(MSVC_FLAGS.iter().map(|flag| flag.to_string()));
             let features = env.plain("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
-            let crt_static = contains(&split_on(&features, b','), "crt-static");
+            let crt_static = features.split(',').any(|feature| feature == "crt-static");
             flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
         }
     }
-    flags.append(&mut words(&env.var("CXXFLAGS").unwrap_or_default()));
+    flags.extend(words(&env.var("CXXFLAGS").unwrap_or_default()));
     if let Some(no_lto) = lto_undone(&flags, &syntax) {
         flags.push(no_lto.to_string());
     }
 
     let mut archiver = words(&env.var("AR").unwrap_or_default());
     if archiver.is_empty() {
-        archiver.push(match found_archiver {
-            Some(lib) => lib,
-            None => default_archiver(&compiler, env.targets_msvc()),
-        });
+        archiver.push(found_archiver.unwrap_or_else(|| default_archiver(&compiler, env.targets_msvc())));
     }
     let archiver_name = tool_name(&archiver);
     let archiver_syntax = if archiver_name == "lib" || archiver_name == "llvm-lib" { Syntax::Msvc } else { Syntax::Gnu };
@@ -180,39 +170,21 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
 /// compiler when `RUSTC_WRAPPER` names them.
 const CACHING_WRAPPERS: [&str; 3] = ["sccache", "cachepot", "buildcache"];
 
-/// `RUSTC_WRAPPER`'s tool when it is a compile cache that serves C++ too.
-fn caching_wrapper(rustc_wrapper: Option<String>) -> Option<String> {
-    match rustc_wrapper {
-        Some(wrapper) if is_caching_wrapper(&wrapper) => Some(wrapper),
-        _ => None,
-    }
+/// Whether `RUSTC_WRAPPER`'s tool is a compile cache that serves C++ too.
+fn is_caching_wrapper(wrapper: &str) -> bool {
+    CACHING_WRAPPERS.contains(&program_name(wrapper).as_str())
 }
 
-fn is_caching_wrapper(wrapper: &str) -> bool {
-    let name = program_name(wrapper);
-    let mut k = 0;
-    while k < CACHING_WRAPPERS.len() {
-        if name == CACHING_WRAPPERS[k] {
-            return true;
-        }
-        k += 1;
-    }
-    false
+/// Whether a word of a command names a program (options and `NAME=value`
+/// words do not).
+fn is_program(word: &str) -> bool {
+    !word.starts_with('-') && !word.contains('=')
 }
 
 /// Whether a compiler command already holds a wrapper: two programs, as in
-/// `ccache g++` (options and `NAME=value` words do not count).
+/// `ccache g++`.
 fn has_wrapper(compiler: &[String]) -> bool {
-    let mut programs = 0;
-    let mut k = 0;
-    while k < compiler.len() {
-        let word = &compiler[k];
-        if !word.starts_with('-') && !has(word, "=") {
-            programs += 1;
-        }
-        k += 1;
-    }
-    programs > 1
+    compiler.iter().filter(|word| is_program(word)).count() > 1
 }
 
 /// The flag that turns link-time optimisation off again when the flags turn
@@ -222,9 +194,7 @@ fn has_wrapper(compiler: &[String]) -> bool {
 /// undefined.
 fn lto_undone(flags: &[String], syntax: &Syntax) -> Option<&'static str> {
     let mut on = false;
-    let mut k = 0;
-    while k < flags.len() {
-        let flag = &flags[k];
+    for flag in flags {
         match syntax {
             Syntax::Gnu if flag.starts_with("-flto") => on = true,
             Syntax::Gnu if flag == "-fno-lto" => on = false,
@@ -232,7 +202,6 @@ fn lto_undone(flags: &[String], syntax: &Syntax) -> Option<&'static str> {
             Syntax::Msvc if flag == "/GL-" || flag == "-GL-" => on = false,
             _ => {}
         }
-        k += 1;
     }
     match syntax {
         _ if !on => None,
@@ -247,53 +216,42 @@ fn lto_undone(flags: &[String], syntax: &Syntax) -> Option<&'static str> {
 /// Decided from the words alone, so a normal build starts no extra process.
 pub fn foreign_compiler_message(toolchain: &Toolchain, host: &str) -> Option<String> {
     let foreign = foreign_target(toolchain, host)?;
-    let mut message = String::from("error: `");
-    message.push_str(&joined(&toolchain.compiler));
-    message.push_str("` (from ");
-    message.push_str(toolchain.compiler_variable.as_deref().unwrap_or("CXX"));
-    if target_flag(&toolchain.flags, host).is_some() {
-        message.push_str(", with the flags' --target");
-    }
-    message.push_str(") is a C++ compiler for ");
-    message.push_str(foreign);
-    message.push_str(", but vexa_derive is a proc-macro: it runs inside rustc and is built for this machine (");
-    message.push_str(host);
-    message.push_str(").\nIn a cross build, give the target's compiler as CXX_<target> (such as CXX_x86_64_pc_windows_gnu) or TARGET_CXX instead of CXX, or set HOST_CXX to a compiler for ");
-    message.push_str(host);
-    message.push('.');
-    Some(message)
+    let variable = toolchain.compiler_variable.as_deref().unwrap_or("CXX");
+    let from_flags = if target_flag(&toolchain.flags, host).is_some() { ", with the flags' --target" } else { "" };
+    Some(format!(
+        "error: `{compiler}` (from {variable}{from_flags}) is a C++ compiler for {foreign}, \
+         but vexa_derive is a proc-macro: it runs inside rustc and is built for this machine ({host}).\n\
+         In a cross build, give the target's compiler as CXX_<target> (such as CXX_x86_64_pc_windows_gnu) \
+         or TARGET_CXX instead of CXX, or set HOST_CXX to a compiler for {host}.",
+        compiler = toolchain.compiler.join(" "),
+        variable = variable,
+        from_flags = from_flags,
+        foreign = foreign,
+        host = host,
+    ))
 }
 
 /// The platform a compiler says it builds for when that is not `host`.
 pub fn foreign_target<'a>(toolchain: &'a Toolchain, host: &str) -> Option<&'a str> {
-    let name = last_program(&toolchain.compiler);
-    if let Some(triple) = triple_prefix(name) {
-        if is_foreign(triple, host) {
-            return Some(triple);
-        }
-    }
-    match target_flag(&toolchain.compiler, host) {
-        Some(triple) => Some(triple),
-        None => target_flag(&toolchain.flags, host),
-    }
+    triple_prefix(last_program(&toolchain.compiler))
+        .filter(|triple| is_foreign(triple, host))
+        .or_else(|| target_flag(&toolchain.compiler, host))
+        .or_else(|| target_flag(&toolchain.flags, host))
 }
 
 /// The value of a `--target=` or `-target` among `words` that is not `host`.
 fn target_flag<'a>(words: &'a [String], host: &str) -> Option<&'a str> {
     let mut after_target = false;
-    let mut k = 0;
-    while k < words.len() {
-        let word = &words[k];
+    for word in words {
         let triple = match word.strip_prefix("--target=") {
             Some(value) => value,
             None if after_target => word,
             None => "",
         };
-        after_target = word == "-target" || word == "--target";
         if is_foreign(triple, host) {
             return Some(triple);
         }
-        k += 1;
+        after_target = word == "-target" || word == "--target";
     }
     None
 }
@@ -301,73 +259,33 @@ fn target_flag<'a>(words: &'a [String], host: &str) -> Option<&'a str> {
 /// The file name of the last word that is not an option: the compiler
 /// (a wrapper in front, `ccache g++` or `env g++`, is skipped).
 fn last_program(command: &[String]) -> &str {
-    let mut name = "";
-    let mut k = 0;
-    while k < command.len() {
-        let word = &command[k];
-        if !word.starts_with('-') && !has(word, "=") {
-            name = word;
-        }
-        k += 1;
-    }
-    file_name(name)
+    file_name(command.iter().rev().find(|word| is_program(word)).map_or("", |word| word.as_str()))
 }
 
 /// `path` without its folders, whichever slash separates them.
 pub fn file_name(path: &str) -> &str {
-    let mut start = 0;
-    let bytes = path.as_bytes();
-    let mut i = 0;
-    while i < bytes.len() {
-        let byte = bytes[i];
-        if byte == b'/' || byte == b'\\' {
-            start = i + 1;
-        }
-        i += 1;
-    }
-    &path[start..]
+    path.rsplit(['/', '\\']).next().unwrap_or(path)
 }
 
 /// The triple before a GNU tool name's last `-g++`, `-c++`, `-gcc` or
 /// `-clang` (`x86_64-linux-gnu` of `x86_64-linux-gnu-g++-12`).
 fn triple_prefix(name: &str) -> Option<&str> {
-    let mut end = name.len();
-    while end > 0 {
-        end -= 1;
-        if !name.is_char_boundary(end) {
-            continue;
-        }
-        let rest = &name[end..];
-        if rest.starts_with("-g++") || rest.starts_with("-c++") || rest.starts_with("-gcc") || rest.starts_with("-clang") {
-            return Some(&name[..end]);
-        }
-    }
-    None
+    let tool = ["-g++", "-c++", "-gcc", "-clang"].iter().filter_map(|tool| name.rfind(tool)).max()?;
+    Some(&name[..tool])
 }
 
 /// Whether `triple` names another processor or operating system than
 /// `host`; a triple whose system is not recognised counts as the host's.
 fn is_foreign(triple: &str, host: &str) -> bool {
-    let system = operating_system(triple);
-    if system.is_empty() {
-        return false;
+    match operating_system(triple) {
+        Some(system) => arch_family(triple) != arch_family(host) || Some(system) != operating_system(host),
+        None => false,
     }
-    arch_family(triple) != arch_family(host) || system != operating_system(host)
 }
 
 /// The processor family of a triple, in one spelling.
 fn arch_family(triple: &str) -> &str {
-    let mut end = triple.len();
-    let bytes = triple.as_bytes();
-    let mut i = 0;
-    while i < bytes.len() {
-        let byte = bytes[i];
-        if byte == b'-' && end == triple.len() {
-            end = i;
-        }
-        i += 1;
-    }
-    let arch = &triple[..end];
+    let arch = triple.split('-').next().unwrap_or(triple);
     if arch.starts_with("aarch64") || arch.starts_with("arm64") {
         "aarch64"
     } else if arch.starts_with("arm") || arch.starts_with("thumb") {
@@ -383,9 +301,8 @@ fn arch_family(triple: &str) -> &str {
     }
 }
 
-/// The operating system a triple names, in one spelling; empty when none
-/// is recognised.
-fn operating_system(triple: &str) -> &'static str {
+/// The operating system a triple names, in one spelling.
+fn operating_system(triple: &str) -> Option<&'static str> {
     const SYSTEMS: [(&str, &str); 14] = [
         ("android", "android"),
         ("linux", "linux"),
@@ -402,134 +319,12 @@ fn operating_system(triple: &str) -> &'static str {
         ("wasi", "wasi"),
         ("emscripten", "emscripten"),
     ];
-    let mut k = 0;
-    while k < SYSTEMS.len() {
-        if has(triple, SYSTEMS[k].0) {
-            return SYSTEMS[k].1;
-        }
-        k += 1;
-    }
-    ""
+    SYSTEMS.iter().find(|(part, _)| triple.contains(part)).map(|(_, system)| *system)
 }
 
 /// The words of a variable's value, split on any whitespace.
 pub fn words(value: &str) -> Vec<String> {
-    let mut words = Vec::new();
-    let mut start = 0;
-    let bytes = value.as_bytes();
-    let mut i = 0;
-    while i < bytes.len() {
-        let byte = bytes[i];
-        if byte.is_ascii_whitespace() {
-            if i > start {
-                words.push(value[start..i].to_string());
-            }
-            start = i + 1;
-        }
-        i += 1;
-    }
-    if value.len() > start {
-        words.push(value[start..].to_string());
-    }
-    words
-}
-
-/// The pieces one after another: plainer to compile than `format!` or
-/// std's generic `concat`.
-pub fn text_of(pieces: &[&str]) -> String {
-    let mut text = String::new();
-    let mut k = 0;
-    while k < pieces.len() {
-        text.push_str(pieces[k]);
-        k += 1;
-    }
-    text
-}
-
-/// The words of a command, one space between each two.
-pub fn joined(words: &[String]) -> String {
-    let mut text = String::new();
-    let mut k = 0;
-    while k < words.len() {
-        let word = &words[k];
-        if !text.is_empty() {
-            text.push(' ');
-        }
-        text.push_str(word);
-        k += 1;
-    }
-    text
-}
-
-/// The value of a number written in decimal digits alone, if it fits.
-pub fn decimal(text: &str) -> Option<usize> {
-    let mut value: usize = 0;
-    let bytes = text.as_bytes();
-    let mut i = 0;
-    while i < bytes.len() {
-        if !bytes[i].is_ascii_digit() {
-            return None;
-        }
-        let digit = (bytes[i] - b'0') as usize;
-        if value > (usize::MAX - digit) / 10 {
-            return None;
-        }
-        value = value * 10 + digit;
-        i += 1;
-    }
-    if text.is_empty() {
-        return None;
-    }
-    Some(value)
-}
-
-/// `value` in decimal digits.
-pub fn decimal_text(mut value: usize) -> String {
-    let mut digits = [0u8; 20];
-    let mut start = digits.len();
-    loop {
-        start -= 1;
-        digits[start] = b'0' + (value % 10) as u8;
-        value /= 10;
-        if value == 0 {
-            break;
-        }
-    }
-    let mut text = String::new();
-    while start < digits.len() {
-        text.push(digits[start] as char);
-        start += 1;
-    }
-    text
-}
-
-fn push_all(list: &mut Vec<String>, items: &[&str]) {
-    let mut k = 0;
-    while k < items.len() {
-        list.push(items[k].to_string());
-        k += 1;
-    }
-}
-
-pub fn push_cloned(list: &mut Vec<String>, items: &[String]) {
-    let mut k = 0;
-    while k < items.len() {
-        let item = &items[k];
-        list.push(item.clone());
-        k += 1;
-    }
-}
-
-pub fn contains(list: &[String], item: &str) -> bool {
-    let mut k = 0;
-    while k < list.len() {
-        let candidate = &list[k];
-        if candidate == item {
-            return true;
-        }
-        k += 1;
-    }
-    false
+    value.split_whitespace().map(String::from).collect()
 }
 
 /// The compiler's own name: its file name without `.exe`, in lower case.
@@ -554,23 +349,18 @@ fn default_archiver(compiler: &[String], msvc: bool) -> String {
     if msvc {
         return if name.starts_with("clang-cl") { "llvm-lib" } else { "lib.exe" }.to_string();
     }
-    let suffixes = ["-g++", "-c++"];
-    let mut k = 0;
-    while k < suffixes.len() {
-        if let Some(prefix) = name.strip_suffix(suffixes[k]) {
-            return text_of(&[prefix, "-ar"]);
-        }
-        k += 1;
+    match name.strip_suffix("-g++").or_else(|| name.strip_suffix("-c++")) {
+        Some(prefix) => format!("{}-ar", prefix),
+        None => "ar".to_string(),
     }
-    "ar".to_string()
 }
 
 /// libc++ on Apple and the BSDs that ship it, nothing on MSVC (the compiler
 /// names its runtime in the objects), libstdc++ elsewhere.
 pub fn default_runtime(target: &str) -> Option<String> {
-    if has(target, "-msvc") {
+    if target.contains("-msvc") {
         None
-    } else if has(target, "-apple-") || has(target, "freebsd") || has(target, "openbsd") {
+    } else if target.contains("-apple-") || target.contains("freebsd") || target.contains("openbsd") {
         Some("c++".to_string())
     } else {
         Some("stdc++".to_string())
@@ -579,95 +369,32 @@ pub fn default_runtime(target: &str) -> Option<String> {
 
 /// The whole command line compiling `source` into `object`.
 pub fn compile_command(toolchain: &Toolchain, includes: &[&str], source: &str, object: &str) -> Vec<String> {
-    let mut command = Vec::new();
-    push_cloned(&mut command, &toolchain.compiler);
-    push_cloned(&mut command, &toolchain.flags);
-    let mut k = 0;
-    while k < includes.len() {
-        command.push(text_of(&[if matches!(toolchain.syntax, Syntax::Msvc) { "/I" } else { "-I" }, includes[k]]));
-        k += 1;
-    }
-    match toolchain.syntax {
-        Syntax::Gnu => {
-            push_all(&mut command, &["-c", source, "-o", object]);
-        }
-        Syntax::Msvc => {
-            push_all(&mut command, &["/c", source]);
-            command.push(text_of(&["/Fo", object]));
-        }
+    let mut command = toolchain.compiler.clone();
+    command.extend_from_slice(&toolchain.flags);
+    let msvc = matches!(toolchain.syntax, Syntax::Msvc);
+    let include_flag = if msvc { "/I" } else { "-I" };
+    command.extend(includes.iter().map(|include| format!("{}{}", include_flag, include)));
+    if msvc {
+        command.extend(["/c".to_string(), source.to_string(), format!("/Fo{}", object)]);
+    } else {
+        command.extend(["-c", source, "-o", object].iter().map(|word| word.to_string()));
     }
     command
 }
 
 /// The whole command line archiving `objects` into `library`.
 pub fn archive_command(toolchain: &Toolchain, library: &str, objects: &[String]) -> Vec<String> {
-    let mut command = Vec::new();
-    push_cloned(&mut command, &toolchain.archiver);
+    let mut command = toolchain.archiver.clone();
     if matches!(toolchain.archiver_syntax, Syntax::Msvc) {
-        command.push("/nologo".to_string());
-        command.push(text_of(&["/OUT:", library]));
+        command.extend(["/nologo".to_string(), format!("/OUT:{}", library)]);
     } else {
-        command.push("crs".to_string());
-        command.push(library.to_string());
+        command.extend(["crs".to_string(), library.to_string()]);
     }
-    push_cloned(&mut command, objects);
+    command.extend_from_slice(objects);
     command
 }
 
 /// The object file name for unit `name`.
 pub fn object_file(toolchain: &Toolchain, name: &str) -> String {
-    text_of(&[name, if matches!(toolchain.syntax, Syntax::Msvc) { ".obj" } else { ".o" }])
-}
-
-// Plain byte loops for the few text operations this script needs: std's
-// generic pattern searchers would be compiled into every clean build.
-
-/// Whether `part` occurs in `text`.
-pub fn has(text: &str, part: &str) -> bool {
-    let (text, part) = (text.as_bytes(), part.as_bytes());
-    let mut start = 0;
-    while start + part.len() <= text.len() {
-        if &text[start..start + part.len()] == part {
-            return true;
-        }
-        start += 1;
-    }
-    false
-}
-
-/// The pieces of `text` between the bytes `separator` (an ASCII character).
-pub fn split_on(text: &str, separator: u8) -> Vec<String> {
-    let mut pieces = Vec::new();
-    let mut start = 0;
-    let bytes = text.as_bytes();
-    let mut i = 0;
-    while i < bytes.len() {
-        let byte = bytes[i];
-        if byte == separator {
-            pieces.push(text[start..i].to_string());
-            start = i + 1;
-        }
-        i += 1;
-    }
-    pieces.push(text[start..].to_string());
-    pieces
-}
-
-/// `text` with the ASCII character `from` replaced by `to`.
-pub fn with_byte_replaced(text: &str, from: u8, to: u8) -> String {
-    let mut replaced = String::new();
-    let mut start = 0;
-    let bytes = text.as_bytes();
-    let mut i = 0;
-    while i < bytes.len() {
-        let byte = bytes[i];
-        if byte == from {
-            replaced.push_str(&text[start..i]);
-            replaced.push(to as char);
-            start = i + 1;
-        }
-        i += 1;
-    }
-    replaced.push_str(&text[start..]);
-    replaced
+    format!("{}{}", name, if matches!(toolchain.syntax, Syntax::Msvc) { ".obj" } else { ".o" })
 }

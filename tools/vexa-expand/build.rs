@@ -36,19 +36,16 @@ const TOOL_SOURCES: [&str; 15] = [
 ];
 
 fn main() {
-    let manifest_dir = std::env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
-    let root = format!("{}/../..", manifest_dir);
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed={}/build", root);
-    println!("cargo:rerun-if-changed={}/engine/text", root);
-    println!("cargo:rerun-if-changed={}/engine/tools", root);
-    let build = engine::Build::from_env();
-    let mut sources = engine::engine_sources(&root);
+    let root = format!("{}/../..", engine::cargo_var("CARGO_MANIFEST_DIR"));
+    let mut build = engine::Build::from_env();
+    build.tell_cargo("rerun-if-changed=build.rs".to_string());
+    for folder in ["build", "engine/text", "engine/tools"] {
+        build.tell_cargo(format!("rerun-if-changed={}/{}", root, folder));
+    }
+    let mut sources = build.engine_sources(&root);
     let text = engine::cpp_files(&format!("{}/engine/text", root));
     sources.push(generated_unit::generated_unit(&build, "text", &text));
-    for name in TOOL_SOURCES {
-        sources.push(format!("engine/tools/{}", name));
-    }
+    sources.extend(TOOL_SOURCES.iter().map(|name| format!("engine/tools/{}", name)));
     // `engine/` is the root of the text library's includes (`text/lexer.h`).
     let mut includes = engine::ENGINE_INCLUDES.to_vec();
     includes.push("engine");
