@@ -298,7 +298,7 @@ const SHOWN_LINES: usize = 60;
 /// a distributed compiler), so nothing is said about installing one.
 fn compiler_failed(compiler: &[String], command: &[String], root: &str, log: &str) -> ! {
     let what = format!("the C++ compiler `{}` failed", compiler.join(" "));
-    show_failure(command, root, log, &what, "CXX and CXXFLAGS (or their forms for one target) name the compiler and its flags.")
+    show_failure(command, root, log, &what, "CXX and CXXFLAGS (or their forms for one target) choose the compiler and its flags; the engine is C++17.")
 }
 
 fn show_failure(command: &[String], root: &str, log: &str, what: &str, hint: &str) -> ! {
