@@ -19,7 +19,14 @@ pub struct Tokens {
 
 impl Tokens {
     pub fn from_makeflags(makeflags: Option<String>) -> Tokens {
-        let pipe = makeflags.and_then(|flags| open(&auth(&flags)?));
+        let auth = match makeflags {
+            Some(flags) => auth(&flags),
+            None => None,
+        };
+        let pipe = match auth {
+            Some(auth) => open(&auth),
+            None => None,
+        };
         Tokens { pipe, held: Vec::new() }
     }
 
@@ -65,7 +72,11 @@ impl Drop for Tokens {
 /// The value of the last `--jobserver-auth=` (or older `--jobserver-fds=`).
 pub fn auth(makeflags: &str) -> Option<String> {
     let last = |prefix: &str| makeflags.split_whitespace().filter_map(|word| word.strip_prefix(prefix)).next_back();
-    last("--jobserver-auth=").or_else(|| last("--jobserver-fds=")).map(String::from)
+    let value = match last("--jobserver-auth=") {
+        Some(value) => value,
+        None => last("--jobserver-fds=")?,
+    };
+    Some(value.to_string())
 }
 
 #[cfg(unix)]
@@ -89,8 +100,8 @@ fn open(auth: &str) -> Option<(File, File)> {
 /// from `auth`'s `READ,WRITE`.
 #[cfg(unix)]
 pub fn inherited_pipe(auth: &str) -> Option<(String, String)> {
-    let mut fds = auth.split(',').map(|fd| fd.parse::<u32>().ok());
-    let (read_fd, write_fd) = (fds.next()??, fds.next()??);
+    let (read, write) = auth.split_once(',')?;
+    let (read_fd, write_fd): (u32, u32) = (read.parse().ok()?, write.parse().ok()?);
     Some((format!("/proc/self/fd/{}", read_fd), format!("/proc/self/fd/{}", write_fd)))
 }
 
