@@ -15,21 +15,31 @@ tool() {
     tool_file[$1]=${3:-}
 }
 
+# needs NAME TOOL...: what scripts/test-NAME or scripts/NAME runs; every tool
+# has a row above.
+needs() {
+    local name=$1 tool_name
+    shift
+    for tool_name in "$@"; do
+        if [ -z "${tool_packages[$tool_name]+defined}" ]; then
+            echo "scripts/layers.sh: $name needs $tool_name, which has no tool row" >&2
+            exit 1
+        fi
+    done
+    layer_tools[$name]="$*"
+}
+
 # layer NAME TOOL...: the layer scripts/test-NAME and the tools it runs.
 layer() {
-    local name=$1
-    shift
-    layers+=("$name")
-    layer_tools[$name]="$*"
+    layers+=("$1")
+    needs "$@"
 }
 
 # by_hand NAME TOOL...: scripts/NAME, run by hand; install-deps --all brings
 # its tools too.
 by_hand() {
-    local name=$1
-    shift
-    hand_run+=("$name")
-    layer_tools[$name]="$*"
+    hand_run+=("$1")
+    needs "$@"
 }
 
 tool cargo                  -
@@ -39,7 +49,8 @@ tool g++                    g++
 tool clang++                clang
 tool cmake                  "cmake make"
 tool googletest             libgtest-dev            /usr/include/gtest/gtest.h
-tool libc++                 "libc++-14-dev libc++abi-14-dev" /usr/lib/llvm-14/include/c++/v1/vector
+tool libc++                 libc++-14-dev           /usr/lib/llvm-14/include/c++/v1/vector
+tool libc++abi              libc++abi-14-dev        /usr/lib/llvm-14/lib/libc++abi.so
 tool sanitizers             libclang-rt-14-dev      '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.asan-x86_64.a'
 tool clang-cl-14            clang-tools-14
 tool llvm-lib               llvm-14
@@ -65,7 +76,7 @@ tool valgrind               valgrind
 layer engine           g++ clang++ libc++ cmake googletest
 layer engine-sanitized clang++ cmake googletest sanitizers
 layer mingw            x86_64-w64-mingw32-g++
-layer build            cargo clippy-driver g++ clang++ libc++ clang-cl-14 llvm-lib
+layer build            cargo clippy-driver g++ clang++ libc++ libc++abi clang-cl-14 llvm-lib
 layer caches           cargo g++ ccache sccache distcc distccd python3
 layer cargo            cargo g++
 layer lints            cargo cargo-clippy g++
