@@ -1,5 +1,5 @@
-//! Every vexa-expand command that the README, CONTRIBUTING.md and the
-//! documentation pages show in a code block runs as written: `cargo install
+//! Every vexa-expand command that README.md, GUIDE.md, CONTRIBUTING.md and
+//! the documentation pages show in a code block runs as written: `cargo install
 //! --path tools/vexa-expand` (into a scratch root), then each command with
 //! the installed tools first on PATH, in the fixture crate
 //! `engine/tools/testdata/user_crate` (whose `src/units.rs` the examples
@@ -10,7 +10,7 @@ use std::path::{Path, PathBuf};
 use std::process::Command;
 
 const ROOT: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/../..");
-const DOCUMENTS: [&str; 3] = ["README.md", "CONTRIBUTING.md", "src/docs"];
+const DOCUMENTS: [&str; 4] = ["README.md", "GUIDE.md", "CONTRIBUTING.md", "src/docs"];
 
 struct Example {
     source: String,
