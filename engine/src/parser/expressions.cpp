@@ -85,8 +85,6 @@ const BinaryOperator* Grammar::binary_operator() const {
     return nullptr;
 }
 
-bool Grammar::parse_expr(unsigned flags) { return expr_with_precedence(kAssign, flags); }
-
 bool Grammar::expr_with_precedence(int min_precedence, unsigned flags) {
     if (!descend()) return false;
     bool after_range = is_op("..");  // `..`, `..end`, `..=end`
@@ -158,8 +156,6 @@ bool Grammar::prefix_expr(unsigned flags) {
     ascend();
     return true;
 }
-
-bool Grammar::operand_expr(unsigned flags) { return primary_expr(flags) && postfix_exprs(); }
 
 bool Grammar::primary_expr(unsigned flags) {
     if (is_lifetime()) return loop_or_labeled();  // a label, `$lifetime` ones included
@@ -399,9 +395,6 @@ bool Grammar::block() {
     skip_tree();
     return true;
 }
-
-// At a `(` group: `()`, `(a)`, `(a,)`, `(a, b)`, or call arguments.
-bool Grammar::comma_exprs(const char* closer) { return comma_group(&Grammar::plain_expr, closer); }
 
 // `[]`, `[a, b]`, `[a; n]`.
 bool Grammar::array_expr() {
