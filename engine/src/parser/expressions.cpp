@@ -157,6 +157,8 @@ bool Grammar::prefix_expr(unsigned flags) {
     return true;
 }
 
+bool Grammar::operand_expr(unsigned flags) { return primary_expr(flags) && postfix_exprs(); }
+
 bool Grammar::primary_expr(unsigned flags) {
     if (is_lifetime()) return loop_or_labeled();  // a label, `$lifetime` ones included
     if (is_literal() || is_group(Delimiter::None)) {  // `$expr`, `$literal`, `$block`, `$path`

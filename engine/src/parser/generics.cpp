@@ -57,12 +57,6 @@ bool Grammar::where_predicate() {
     return bounds(true);
 }
 
-bool Grammar::for_lifetimes() {
-    if (!is_word(Keyword::For) || !is_punct_at(pos() + 1, '<')) return true;
-    bump();
-    return generic_params();
-}
-
 bool Grammar::bounds(bool allow_plus) {
     if (!descend()) return false;
     if (can_begin_bound()) {

@@ -105,7 +105,11 @@ private:
     bool where_clause();  // optional
     bool where_predicate();
     bool ends_where_clause() const;
-    bool for_lifetimes();          // optional `for<...>`
+    VEXA_FOLDED bool for_lifetimes() {  // optional `for<...>`
+        if (!is_word(Keyword::For) || !is_punct_at(pos() + 1, '<')) return true;
+        bump();
+        return generic_params();
+    }
     bool bounds(bool allow_plus);  // possibly empty, trailing `+` allowed
     bool bound();
     VEXA_FOLDED bool trait_bound();
@@ -134,7 +138,7 @@ private:
     VEXA_FOLDED bool path_like_type(bool allow_plus);
     bool after_type_path(bool allow_plus);  // a macro's `!(..)`, or `+ Bound`
     bool trait_object(bool allow_plus);  // at the first bound
-    bool more_trait_object_bounds(bool allow_plus);
+    VEXA_FOLDED bool more_trait_object_bounds(bool allow_plus);
     bool can_begin_type() const;
     bool dyn_is_keyword() const;
 
@@ -164,12 +168,12 @@ private:
     // Operators binding at least `min_precedence`; 0 admits every one.
     bool expr_with_precedence(int min_precedence, unsigned flags);
     bool prefix_expr(unsigned flags);
-    VEXA_FOLDED bool operand_expr(unsigned flags) { return primary_expr(flags) && postfix_exprs(); }
-    bool primary_expr(unsigned flags);
+    VEXA_FOLDED bool operand_expr(unsigned flags);
+    VEXA_FOLDED bool primary_expr(unsigned flags);
     // Failed, parsed, or NotMine for the words that begin a path instead.
     enum class KeywordExpr : uint8_t { Failed, Parsed, NotMine };
     KeywordExpr keyword_expr(unsigned flags);
-    bool postfix_exprs();
+    VEXA_FOLDED bool postfix_exprs();
     bool dot_suffix();
     bool path_expr(unsigned flags);
     bool closure(unsigned flags);
