@@ -54,8 +54,15 @@ tool libc++abi              libc++abi-14-dev        /usr/lib/llvm-14/lib/libc++a
 tool sanitizers             libclang-rt-14-dev      '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.asan-x86_64.a'
 tool clang-cl-14            clang-tools-14
 tool llvm-lib               llvm-14
-tool x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
 tool x86_64-w64-mingw32-gcc gcc-mingw-w64-x86-64
+tool x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64
+tool aarch64-linux-gnu-g++  g++-aarch64-linux-gnu
+tool i686-linux-gnu-g++     g++-i686-linux-gnu
+tool s390x-linux-gnu-g++    g++-s390x-linux-gnu
+tool googletest-sources     googletest              /usr/src/googletest/googletest/src/gtest-all.cc
+tool qemu-aarch64           qemu-user
+tool qemu-i386              qemu-user
+tool qemu-s390x             qemu-user
 tool ccache                 ccache
 tool sccache                sccache
 tool distcc                 distcc
@@ -75,7 +82,7 @@ tool valgrind               valgrind
 # `cargo test` need, which install-deps brings by default.
 layer engine           g++ clang++ libc++ cmake googletest
 layer engine-sanitized clang++ cmake googletest sanitizers
-layer mingw            x86_64-w64-mingw32-g++
+layer hosts            aarch64-linux-gnu-g++ i686-linux-gnu-g++ s390x-linux-gnu-g++ x86_64-w64-mingw32-g++-posix googletest-sources qemu-aarch64 qemu-i386 qemu-s390x wine wine64
 layer build            cargo clippy-driver g++ clang++ libc++ libc++abi clang-cl-14 llvm-lib
 layer caches           cargo g++ ccache sccache distcc distccd python3
 layer cargo            cargo g++

@@ -2,8 +2,6 @@
 // each answers with an expansion, its own abort or a compile error that
 // points into the item, on a stack far smaller than the compiler's, and the
 // two entry points (ops and text form) agree.
-#include <pthread.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +11,7 @@
 #include "derives/registry.h"
 #include "expand_support.h"
 #include "parser_test_support.h"
+#include "stack_support.h"
 #include "text/lexer.h"
 #include "vexa/engine.h"
 
@@ -22,23 +21,13 @@ namespace {
 using testing::canonical;
 using testing::repeat;
 
-constexpr size_t kSmallStack = 1 << 20;
 constexpr int kDeep = 50000;
 const char kTooDeep[] = "nesting deeper than 1024 levels is not supported";
 const char kNewtypesOnly[] = "This trait can only be derived for newtypes";
 
+// On a thread whose stack is the engine's budget.
 void run_on_small_stack(const std::function<void()>& job) {
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, kSmallStack);
-    pthread_t thread;
-    auto start = [](void* arg) -> void* {
-        (*static_cast<const std::function<void()>*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&job)), 0);
-    pthread_attr_destroy(&attributes);
-    pthread_join(thread, nullptr);
+    ASSERT_TRUE(testing::run_on_stack(testing::kStackBudget, job));
 }
 
 struct Answer {

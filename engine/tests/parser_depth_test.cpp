@@ -1,23 +1,23 @@
 // Deep nesting, long sequences and large items: the parser fails cleanly
 // past kMaxNesting levels, stays within a small stack up to there, and takes
 // long flat sequences without recursing.
-#include <pthread.h>
-
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "parser/parser.h"
 #include "parser_test_support.h"
+#include "stack_support.h"
 
 namespace vexa {
 namespace {
 
+using testing::kStackBudget;
 using testing::ParsedSource;
 using testing::repeat;
 
-constexpr size_t kSmallStack = 1 << 20;
 const char kTooDeep[] = "nesting deeper than 1024 levels is not supported";
 
 struct Outcome {
@@ -27,31 +27,18 @@ struct Outcome {
     std::string span;
 };
 
-struct StackJob {
-    const std::string* source;
-    Outcome outcome;
-};
-
-void* parse_job(void* arg) {
-    StackJob* job = static_cast<StackJob*>(arg);
-    ParsedSource parsed(*job->source);
-    job->outcome = {parsed.lexed(), parsed.ok(), parsed.message(), parsed.error_span()};
-    return nullptr;
+Outcome parse(const std::string& source) {
+    ParsedSource parsed(source);
+    return {parsed.lexed(), parsed.ok(), parsed.message(), parsed.error_span()};
 }
 
-// Parses on a thread whose stack is kSmallStack bytes, so that recursion
+// Parses on a thread whose stack is the engine's budget, so that recursion
 // deeper than the parser allows itself overflows there instead of passing
 // on the roomy main stack.
 Outcome parse_on_small_stack(const std::string& source) {
-    StackJob job{&source, {}};
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, kSmallStack);
-    pthread_t thread;
-    bool started = pthread_create(&thread, &attributes, parse_job, &job) == 0;
-    pthread_attr_destroy(&attributes);
-    if (started) pthread_join(thread, nullptr);
-    return job.outcome;
+    Outcome outcome;
+    testing::run_on_stack(kStackBudget, [&] { outcome = parse(source); });
+    return outcome;
 }
 
 struct NestedForm {
@@ -135,6 +122,47 @@ TEST(ParserDepth, NestingErrorPointsAtTheTokenPastTheLimit) {
     ParsedSource at_end("struct S<T = " + repeat("&", 1024));
     ASSERT_EQ(at_end.message(), kTooDeep);
     EXPECT_EQ(at_end.outcome().errors.front().start.token().value(), at_end.input().size() - 1);
+}
+
+// The most levels of form `index` that parse: those within kMaxNesting.
+int deepest_accepted(size_t index) {
+    int low = 1;              // parses
+    int high = kMaxNesting;   // one more does not
+    while (low < high) {
+        int middle = low + (high - low + 1) / 2;
+        if (parse(nested_forms(middle)[index].source).ok)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+// Each form at the deepest nesting the parser accepts stays within the
+// stack budget; the heaviest one's figures are printed (ARCHITECTURE.md,
+// "Stack", lists them per host).
+TEST(ParserDepth, TheDeepestAcceptedNestingStaysWithinTheStackBudget) {
+    std::vector<NestedForm> forms = nested_forms(1);
+    size_t worst = 0;
+    size_t worst_base = 0;
+    const char* worst_name = "";
+    for (size_t i = 0; i < forms.size(); ++i) {
+        int depth = 0;
+        testing::run_on_stack(testing::kRoomyStack, [&] { depth = deepest_accepted(i); });
+        std::string deepest = nested_forms(depth)[i].source;
+        bool ok = false;
+        size_t peak = testing::peak_stack_of([&] { ok = parse(deepest).ok; });
+        size_t base = testing::peak_stack_of([&] { parse(forms[i].source); });
+        EXPECT_TRUE(ok) << forms[i].name << " at " << depth << " levels";
+        EXPECT_LE(peak, kStackBudget) << forms[i].name << " at " << depth << " levels";
+        if (peak > worst) {
+            worst = peak;
+            worst_base = base;
+            worst_name = forms[i].name;
+        }
+    }
+    std::cout << "stack at " << kMaxNesting << " levels: " << worst << " bytes, "
+              << (worst - worst_base) / kMaxNesting << " per level (" << worst_name << ")\n";
 }
 
 // Sequences that a parser might take by recursion, but this one takes in a

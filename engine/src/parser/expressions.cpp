@@ -85,8 +85,6 @@ const BinaryOperator* Grammar::binary_operator() const {
     return nullptr;
 }
 
-bool Grammar::parse_expr(unsigned flags) { return expr_with_precedence(kAssign, flags); }
-
 bool Grammar::expr_with_precedence(int min_precedence, unsigned flags) {
     if (!descend()) return false;
     bool after_range = is_op("..");  // `..`, `..end`, `..=end`
@@ -399,9 +397,6 @@ bool Grammar::block() {
     skip_tree();
     return true;
 }
-
-// At a `(` group: `()`, `(a)`, `(a,)`, `(a, b)`, or call arguments.
-bool Grammar::comma_exprs(const char* closer) { return comma_group(&Grammar::plain_expr, closer); }
 
 // `[]`, `[a, b]`, `[a; n]`.
 bool Grammar::array_expr() {

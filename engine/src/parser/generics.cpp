@@ -3,17 +3,6 @@
 
 namespace vexa {
 
-bool Grammar::generic_params() { return angle_list(&Grammar::generic_param); }
-
-// Not a level of its own: every element that can nest (a type, a bound, a
-// const argument) counts its own, so `Vec<Vec<u8>>` is two levels deep.
-bool Grammar::angle_list(Rule element) {
-    bump();  // `<`
-    if (!comma_list(element, &Grammar::at_closing_angle, "`,` or `>`")) return false;
-    bump();  // `>`, possibly the first half of `>>` or `>=`
-    return true;
-}
-
 bool Grammar::generic_param() {
     if (!outer_attributes(nullptr)) return false;
     if (is_lifetime()) {
@@ -66,12 +55,6 @@ bool Grammar::where_predicate() {
     }
     if (!for_lifetimes() || !parse_type(false) || !expect_lone(':', "`:`")) return false;
     return bounds(true);
-}
-
-bool Grammar::for_lifetimes() {
-    if (!is_word(Keyword::For) || !is_punct_at(pos() + 1, '<')) return true;
-    bump();
-    return generic_params();
 }
 
 bool Grammar::bounds(bool allow_plus) {

@@ -27,6 +27,17 @@ enum ExprFlags : unsigned {
 
 struct BinaryOperator;  // expressions.cpp
 
+// A rule that only forwards to others, compiled into each of its callers even
+// at the crate's -Og, which inlines little on its own: on the recursive path
+// every call is a frame (ARCHITECTURE.md, "Stack").
+#if defined(__GNUC__)
+#define VEXA_FOLDED __attribute__((always_inline)) inline
+#elif defined(_MSC_VER)
+#define VEXA_FOLDED __forceinline
+#else
+#define VEXA_FOLDED inline
+#endif
+
 class Grammar : public Cursor {
 public:
     Grammar(const Input& input, Item& item) : Cursor(input), item_(item) {}
@@ -56,7 +67,10 @@ private:
     using Test = bool (Grammar::*)() const;
     bool comma_list(Rule element, Test closed, const char* closer);
     // The group at the cursor as a comma list, e.g. `closer` "`,` or `)`".
-    bool comma_group(Rule element, const char* closer);
+    VEXA_FOLDED bool comma_group(Rule element, const char* closer) {
+        TokenIndex outer = enter();
+        return comma_list(element, &Grammar::at_end, closer) && leave(outer, closer);
+    }
     bool field_list(FieldsKind kind, Rule field, const char* closer, Fields& out);
     bool at_closing_angle() const { return is_punct('>'); }
     bool at_closing_bar() const { return is_punct('|'); }
@@ -76,18 +90,29 @@ private:
     bool attribute_path(TokenRange& out);
 
     // ---- generics: generics.cpp ---------------------------------------------
-    bool generic_params();  // `<...>` at the cursor
+    VEXA_FOLDED bool generic_params() { return angle_list(&Grammar::generic_param); }  // `<...>` at the cursor
     // `<`, elements separated by `,` (a trailing one allowed), `>`.
-    bool angle_list(Rule element);
+    // Not a level of its own: every element that can nest (a type, a bound,
+    // a const argument) counts its own, so `Vec<Vec<u8>>` is two levels deep.
+    VEXA_FOLDED bool angle_list(Rule element) {
+        bump();  // `<`
+        if (!comma_list(element, &Grammar::at_closing_angle, "`,` or `>`")) return false;
+        bump();  // `>`, possibly the first half of `>>` or `>=`
+        return true;
+    }
     bool generic_param();
     bool const_param_default();
     bool where_clause();  // optional
     bool where_predicate();
     bool ends_where_clause() const;
-    bool for_lifetimes();          // optional `for<...>`
+    VEXA_FOLDED bool for_lifetimes() {  // optional `for<...>`
+        if (!is_word(Keyword::For) || !is_punct_at(pos() + 1, '<')) return true;
+        bump();
+        return generic_params();
+    }
     bool bounds(bool allow_plus);  // possibly empty, trailing `+` allowed
     bool bound();
-    bool trait_bound();
+    VEXA_FOLDED bool trait_bound();
     bool bound_modifiers();
     bool use_bound();
     bool use_bound_arg();
@@ -97,7 +122,11 @@ private:
     // ---- types: types.cpp ---------------------------------------------------
     // A type; `allow_plus` admits `A + B` trait objects (rustc's Type as
     // against TypeNoBounds).
-    bool parse_type(bool allow_plus);
+    VEXA_FOLDED bool parse_type(bool allow_plus) {
+        if (!descend() || !type_at_cursor(allow_plus)) return false;
+        ascend();
+        return true;
+    }
     bool any_type() { return parse_type(true); }  // as a list element
     bool type_at_cursor(bool allow_plus);
     bool paren_or_tuple_type(bool allow_plus);
@@ -106,37 +135,45 @@ private:
     bool pointer_type();
     bool fn_pointer_type();
     bool fn_pointer_param();
-    bool path_like_type(bool allow_plus);
+    VEXA_FOLDED bool path_like_type(bool allow_plus);
     bool after_type_path(bool allow_plus);  // a macro's `!(..)`, or `+ Bound`
     bool trait_object(bool allow_plus);  // at the first bound
-    bool more_trait_object_bounds(bool allow_plus);
+    VEXA_FOLDED bool more_trait_object_bounds(bool allow_plus);
     bool can_begin_type() const;
     bool dyn_is_keyword() const;
 
     // ---- paths and generic arguments: paths.cpp -----------------------------
-    bool type_path();
+    VEXA_FOLDED bool type_path() {
+        if (is_group(Delimiter::None)) {  // a `$path` fragment: no more segments can follow
+            skip_tree();
+            return true;
+        }
+        if (is_op("::")) bump(2);
+        return type_path_segment() && more_type_path_segments();
+    }
     bool type_path_segment();
     bool more_type_path_segments();  // `::Segment` after a segment
     bool expr_path();                   // `a::b::<T>::c`
     bool qualified_path(bool in_type);  // `<T as Tr>::A::B`
-    bool generic_args();                // `<...>` at the cursor
+    VEXA_FOLDED bool generic_args() { return angle_list(&Grammar::generic_arg); }  // `<...>` at the cursor
     bool generic_arg();
-    bool type_or_binding_arg();  // `Item = T`, `Item<'a>: Bound`, or a path type
+    VEXA_FOLDED bool type_or_binding_arg();  // `Item = T`, `Item<'a>: Bound`, or a path type
     bool fn_sugar_args();  // `(A, B) -> C` or `(..)`
     bool is_const_arg_start() const;
     bool const_arg();  // literal, `-literal`, `true`/`false` or a block
     bool path_segment_ident();
 
     // ---- expressions: expressions.cpp ---------------------------------------
-    bool parse_expr(unsigned flags);
+    VEXA_FOLDED bool parse_expr(unsigned flags) { return expr_with_precedence(0, flags); }
+    // Operators binding at least `min_precedence`; 0 admits every one.
     bool expr_with_precedence(int min_precedence, unsigned flags);
     bool prefix_expr(unsigned flags);
-    bool operand_expr(unsigned flags);
-    bool primary_expr(unsigned flags);
+    VEXA_FOLDED bool operand_expr(unsigned flags);
+    VEXA_FOLDED bool primary_expr(unsigned flags);
     // Failed, parsed, or NotMine for the words that begin a path instead.
     enum class KeywordExpr : uint8_t { Failed, Parsed, NotMine };
     KeywordExpr keyword_expr(unsigned flags);
-    bool postfix_exprs();
+    VEXA_FOLDED bool postfix_exprs();
     bool dot_suffix();
     bool path_expr(unsigned flags);
     bool closure(unsigned flags);
@@ -150,7 +187,10 @@ private:
     bool jump_expr(unsigned flags);  // return, break, continue, yield, become
     bool let_expr();
     bool block();                          // a `{...}` group, any contents
-    bool comma_exprs(const char* closer);  // the group at the cursor
+    // At a `(` group: `()`, `(a)`, `(a,)`, `(a, b)`, or call arguments.
+    VEXA_FOLDED bool comma_exprs(const char* closer) {
+        return comma_group(&Grammar::plain_expr, closer);
+    }
     bool plain_expr() { return parse_expr(kExprPlain); }  // as a list element
     bool array_expr();
     bool can_begin_expr(unsigned flags) const;
@@ -159,13 +199,13 @@ private:
 
     // ---- patterns: patterns.cpp ---------------------------------------------
     bool pattern(bool top_alternatives);
-    bool pattern_no_alternatives();
+    VEXA_FOLDED bool pattern_no_alternatives();
     bool pattern_primary();
     bool path_pattern();
     // After a pattern's path: `(..)`, `{ .. }`, `!(..)`, `@ sub` or a range.
     bool after_pattern_path(bool single_ident);
     bool range_pattern_rest();  // `..=b`, `..b`, `..` after a range bound
-    bool comma_patterns(const char* closer);  // the group at the cursor
+    VEXA_FOLDED bool comma_patterns(const char* closer);  // the group at the cursor
     bool any_pattern() { return pattern(true); }  // as a list element
     bool range_pattern_end(bool required);
     bool can_begin_range_bound() const;

@@ -173,11 +173,6 @@ bool Grammar::comma_list(Rule element, Test closed, const char* closer) {
     return true;
 }
 
-bool Grammar::comma_group(Rule element, const char* closer) {
-    TokenIndex outer = enter();
-    return comma_list(element, &Grammar::at_end, closer) && leave(outer, closer);
-}
-
 bool Grammar::skip_name() {
     if (!is_name()) return expected("identifier");
     bump();

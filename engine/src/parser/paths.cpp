@@ -4,16 +4,6 @@
 
 namespace vexa {
 
-// A path, or a `$path` fragment (no more segments can follow one).
-bool Grammar::type_path() {
-    if (is_group(Delimiter::None)) {
-        skip_tree();
-        return true;
-    }
-    if (is_op("::")) bump(2);
-    return type_path_segment() && more_type_path_segments();
-}
-
 bool Grammar::more_type_path_segments() {
     while (is_op("::")) {
         bump(2);
@@ -75,8 +65,6 @@ bool Grammar::qualified_path(bool in_type) {
     ascend();
     return true;
 }
-
-bool Grammar::generic_args() { return angle_list(&Grammar::generic_arg); }
 
 // A lifetime, a type, a const argument, a binding `Item = T` or
 // `Item<'a> = T`, or a constraint `Item: Bound` / `method(..): Send`.

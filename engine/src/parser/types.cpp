@@ -4,13 +4,6 @@
 
 namespace vexa {
 
-bool Grammar::parse_type(bool allow_plus) {
-    if (!descend()) return false;
-    if (!type_at_cursor(allow_plus)) return false;
-    ascend();
-    return true;
-}
-
 bool Grammar::type_at_cursor(bool allow_plus) {
     if (is_group(Delimiter::None)) {
         // `$ty`; `$path`, which `!(..)` or `+ Send` may follow; `$lifetime + Send`
