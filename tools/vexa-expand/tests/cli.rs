@@ -59,12 +59,12 @@ fn cfg_attr_derives_follow_the_features_and_cfgs_given() {
         (&["--no-default-features", "--item", "units::metric::Kilometers"], "Signed for Kilometers", false),
         (&["--no-default-features", "--features", "signed", "--item", "units::metric::Kilometers"], "Signed for", true),
         (&["--item", "units::metric::Miles"], "Zero for Miles", false),
-        (&["--cfg", "target_os=\"linux\"", "--item", "units::metric::Miles"], "Zero for Miles", true),
+        (&["--cfg", "has_miles", "--item", "units::metric::Miles"], "Zero for Miles", true),
     ];
     for (args, impl_header, expanded) in cases {
         let (status, out, err) = cargo_vexa_expand(args);
         assert_eq!((status, out.contains(impl_header)), (0, expanded), "{:?}: {}{}", args, out, err);
-        let undecided = err.contains("cannot decide whether `target_os = \"linux\"` holds");
+        let undecided = err.contains("cannot decide whether `has_miles` holds");
         assert_eq!(undecided, args.contains(&"units::metric::Miles") && !expanded, "{:?}: {}", args, err);
     }
 }
@@ -76,7 +76,7 @@ fn command_line_errors_name_what_is_wrong() {
         (&["Bogus", "meters.rs"], 2, "`Bogus` is not a derive of vexa_derive"),
         (&["Zero", "missing.rs"], 2, "cannot read missing.rs"),
         (&["--cfg", "a b"], 2, "`--cfg a b` is neither NAME nor KEY=\"VALUE\""),
-        (&["--frobnicate"], 2, "unknown option `--frobnicate`"),
+        (&["--frobnicate"], 2, "error: unexpected argument '--frobnicate' found"),
     ];
     for (args, status, message) in cases {
         let (got, _, err) = run(args);
@@ -85,7 +85,7 @@ fn command_line_errors_name_what_is_wrong() {
     let crate_cases: [(&[&str], &str); 3] = [
         (&["--bin", "nope"], "package `user_crate` has no binary `nope`"),
         (&["--features", "nope"], "package `user_crate` has no feature `nope`"),
-        (&["--item", "units::Nope"], "the crate has no struct, enum or union `units::Nope`"),
+        (&["--item", "units::Nope"], "the crate has no struct, enum, union or module `units::Nope`"),
     ];
     for (args, message) in crate_cases {
         let (got, _, err) = cargo_vexa_expand(args);
