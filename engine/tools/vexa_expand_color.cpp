@@ -26,12 +26,18 @@ public:
         if (until > at_) out_.append(text_, at_, until - at_);
         at_ = std::max(at_, until);
     }
+    // Tokens that touch and share a color are painted as one run.
     void paint(const char* color, size_t until) {
         if (until <= at_) return;
-        out_ += color;
+        if (color == last_color_ && at_ == last_end_) {
+            out_.resize(out_.size() - (sizeof kReset - 1));
+        } else {
+            out_ += color;
+        }
         out_.append(text_, at_, until - at_);
         out_ += kReset;
-        at_ = until;
+        at_ = last_end_ = until;
+        last_color_ = color;
     }
     // The comments between tokens, up to `until`.
     void gap(size_t until) {
@@ -63,6 +69,8 @@ private:
     const std::string& text_;
     std::string out_;
     size_t at_ = 0;
+    const char* last_color_ = nullptr;
+    size_t last_end_ = 0;
 };
 
 bool inside(const std::vector<std::pair<size_t, size_t>>& ranges, size_t at) {
@@ -81,8 +89,10 @@ std::string colored(const std::string& text, const std::vector<std::pair<size_t,
     Painter painter(text);
     for (size_t i = 0; i < source.tokens.size(); ++i) {
         const vexa_token& token = source.tokens[i];
+        const bool delimiter = token.kind == VEXA_TOKEN_GROUP_OPEN || token.kind == VEXA_TOKEN_GROUP_CLOSE;
         const size_t begin = file.offset(source.starts[i]);
-        const size_t end = file.offset(source.ends[i]);
+        // A group's records may stand for the whole group: a delimiter is one character.
+        const size_t end = delimiter ? begin + 1 : file.offset(source.ends[i]);
         if (begin < painter.at()) continue;  // the rest of a doc comment's records
         painter.gap(begin);
         const std::string_view written = std::string_view(text).substr(begin, end - begin);
@@ -93,7 +103,7 @@ std::string colored(const std::string& text, const std::vector<std::pair<size_t,
             painter.paint(kLiteral, end);
         } else if (token.kind == VEXA_TOKEN_IDENT && !(token.flag & VEXA_FLAG_RAW) && is_keyword(word)) {
             painter.paint(kKeyword, end);
-        } else if (inside(generated, begin) && token.kind != VEXA_TOKEN_GROUP_OPEN && token.kind != VEXA_TOKEN_GROUP_CLOSE) {
+        } else if (inside(generated, begin)) {
             painter.paint(kGenerated, end);
         } else {
             painter.plain(end);

@@ -320,7 +320,7 @@ private:
             while (path_end + 2 < inner.end && state.input.is_punct(path_end, ':') && state.input.kind(path_end + 2) == TokenKind::Ident)
                 path_end += 3;
             std::fprintf(stderr, "note: %s: what `#[%s]` makes of this item is not shown\n", at.c_str(),
-                         tokens_text(state.input, {inner.begin, path_end}).c_str());
+                         state.file.records_text(state.source, inner.begin.value(), path_end.value() - 1).c_str());
         }
     }
 
