@@ -138,27 +138,32 @@ TEST(CrateRoot, FeaturesFollowDefaultsAndWhatTheyEnable) {
     EXPECT_EQ(error, "package `app` has no feature `nope`");
 }
 
-// `predicate` decided by features `std` and `x`, `--cfg flag` and `--cfg key="v"`.
-Truth decided(const std::string& predicate, std::string& unknown) {
-    LexedSource source;
-    LexError error;
-    EXPECT_TRUE(lex(predicate, source, error)) << predicate;
-    const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
+struct Decision {
+    const char* predicate;
+    Truth truth;
+    const char* unknown;  // the first piece that `cfg` cannot decide
+};
+
+void expect_decisions(const CfgSet& cfg, const std::vector<Decision>& cases) {
+    for (const Decision& c : cases) {
+        LexedSource source;
+        LexError error;
+        ASSERT_TRUE(lex(c.predicate, source, error)) << c.predicate;
+        const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
+        std::string unknown;
+        EXPECT_EQ(cfg.evaluate(input, input.all(), unknown), c.truth) << c.predicate;
+        EXPECT_EQ(unknown, c.unknown) << c.predicate;
+    }
+}
+
+// Decided by features `std` and `x`, `--cfg flag` and `--cfg key="v"`.
+TEST(Cfg, DecidesWhatTheCommandLineGivesInThreeValues) {
     CfgSet cfg;
     cfg.add_feature("std");
     EXPECT_TRUE(cfg.add_option("feature=\"x\""));
     EXPECT_TRUE(cfg.add_option("flag"));
     EXPECT_TRUE(cfg.add_option("key=\"v\""));
-    return cfg.evaluate(input, input.all(), unknown);
-}
-
-TEST(Cfg, DecidesWhatTheCommandLineGivesInThreeValues) {
-    struct Case {
-        const char* predicate;
-        Truth truth;
-        const char* unknown;
-    };
-    const Case cases[] = {
+    expect_decisions(cfg, {
         {"feature = \"std\"", Truth::True, ""},
         {"feature = \"x\"", Truth::True, ""},
         {"feature = \"serde\"", Truth::False, ""},
@@ -178,12 +183,7 @@ TEST(Cfg, DecidesWhatTheCommandLineGivesInThreeValues) {
         {"any()", Truth::False, ""},
         {"not(flag, test)", Truth::Unknown, "not(flag, test)"},
         {"frob(flag)", Truth::Unknown, "frob(flag)"},
-    };
-    for (const Case& c : cases) {
-        std::string unknown;
-        EXPECT_EQ(decided(c.predicate, unknown), c.truth) << c.predicate;
-        EXPECT_EQ(unknown, c.unknown) << c.predicate;
-    }
+    });
 }
 
 TEST(Cfg, TakesRustcsOptionForms) {
@@ -194,25 +194,12 @@ TEST(Cfg, TakesRustcsOptionForms) {
     for (const char* bad : {"", "a b", "key=value", "key=\"v", "1x", "=\"v\""}) EXPECT_FALSE(cfg.add_option(bad)) << bad;
 }
 
-// `predicate` decided with the cfgs that rustc prints for x86_64 Linux.
-Truth on_linux(const std::string& predicate, std::string& unknown) {
-    LexedSource source;
-    LexError error;
-    EXPECT_TRUE(lex(predicate, source, error)) << predicate;
-    const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
+// Decided with the cfgs that rustc prints for x86_64 Linux.
+TEST(Cfg, WithTheTargetsCfgsWhatTheCompilerKnowsIsDecided) {
     CfgSet cfg;
     cfg.add_feature("std");
     cfg.add_target_cfgs("debug_assertions\npanic=\"unwind\"\ntarget_arch=\"x86_64\"\ntarget_os=\"linux\"\nunix\n");
-    return cfg.evaluate(input, input.all(), unknown);
-}
-
-TEST(Cfg, WithTheTargetsCfgsWhatTheCompilerKnowsIsDecided) {
-    struct Case {
-        const char* predicate;
-        Truth truth;
-        const char* unknown;
-    };
-    const Case cases[] = {
+    expect_decisions(cfg, {
         {"unix", Truth::True, ""},
         {"windows", Truth::False, ""},
         {"target_os = \"linux\"", Truth::True, ""},
@@ -224,12 +211,7 @@ TEST(Cfg, WithTheTargetsCfgsWhatTheCompilerKnowsIsDecided) {
         {"has_miles", Truth::Unknown, "has_miles"},
         {"targte_os = \"linux\"", Truth::Unknown, "targte_os = \"linux\""},
         {"any(windows, linx)", Truth::Unknown, "linx"},
-    };
-    for (const Case& c : cases) {
-        std::string unknown;
-        EXPECT_EQ(on_linux(c.predicate, unknown), c.truth) << c.predicate;
-        EXPECT_EQ(unknown, c.unknown) << c.predicate;
-    }
+    });
 }
 
 TEST(Toml, ReadsAKeyOfATableInEachForm) {
