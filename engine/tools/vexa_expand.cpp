@@ -109,8 +109,7 @@ int parse_arguments(int argc, char** argv, Options& options, bool& help, bool& v
         } else if (!options_done && arg == "--no-rustfmt") {
             options.use_rustfmt = false;
         } else if (!options_done && args.option_value(arg, "--color", color, missing_color)) {
-            if (missing_color || !color_choice(color, options.color))
-                return usage_error("`--color` takes auto, always or never");
+            if (missing_color) return usage_error("`--color` takes auto, always or never");
         } else if (!options_done && cfg_option(args, arg, options.cfg, features, status)) {
             if (status) return status;
         } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
@@ -119,6 +118,7 @@ int parse_arguments(int argc, char** argv, Options& options, bool& help, bool& v
             positional.push_back(arg);
         }
     }
+    if (!color_choice(color, options.color)) return usage_error("`--color " + color + "`: choose auto, always or never");
     for (const std::string& feature : features) options.cfg.add_feature(feature);
     if (!positional.empty() && !unknown_derive(positional.back()).empty() && names_a_file(positional.back())) {
         options.file = positional.back();
@@ -308,7 +308,6 @@ int run(int argc, char** argv) {
     Options options;
     bool help = false;
     bool version = false;
-    if (!color_choice("auto", options.color)) return 2;
     if (int status = parse_arguments(argc, argv, options, help, version)) return status;
     if (help || version) {
         help ? print_help(stdout) : print_version();

@@ -87,7 +87,7 @@ public:
         const ModuleFolders root{directory_of(options_.root_file), directory_of(options_.root_file)};
         std::string crate = file_text(options_.root_file, {}, root, 0);
         if (!item_path_.empty()) {
-            if (!wrong_kind_.empty()) {
+            if (!found_item_ && !wrong_kind_.empty()) {
                 std::fprintf(stderr, "error: `%s` %s\n", options_.item_path.c_str(), wrong_kind_.c_str());
                 return 1;
             }

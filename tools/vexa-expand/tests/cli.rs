@@ -191,6 +191,9 @@ fn color_tells_keywords_literals_comments_and_generated_code_apart() {
     }
     let (status, _, err) = cargo_vexa_expand(&["--color", "sometimes"]);
     assert!(status == 2 && err.contains("choose auto, always or never"), "{}", err);
+    let (status, file, _) = run(&["--color", "always", "Zero", "meters.rs"]);
+    assert!(status == 0 && file.starts_with("\x1b[2m// #[derive(Zero)] on struct Meters"), "{}", file);
+    assert!(file.contains("\x1b[35mimpl\x1b[0m \x1b[36m_vexa_traits::Zero\x1b[0m"), "{}", file);
 }
 
 #[test]
