@@ -85,7 +85,8 @@ public:
 
     int run() {
         const ModuleFolders root{directory_of(options_.root_file), directory_of(options_.root_file)};
-        std::string crate = file_text(options_.root_file, {}, root, 0);
+        bool removed = false;  // a crate root's `#![cfg]` is cargo's business
+        std::string crate = file_text(options_.root_file, {}, root, 0, removed);
         if (!item_path_.empty()) {
             if (!found_item_ && !wrong_kind_.empty()) {
                 std::fprintf(stderr, "error: `%s` %s\n", options_.item_path.c_str(), wrong_kind_.c_str());
@@ -114,9 +115,10 @@ private:
         std::vector<Edit>& edits;
     };
 
-    // The file's text, its items' generated code and its modules' files in place.
+    // The file's text, its items' generated code and its modules' files in
+    // place; `removed` set when a `#![cfg]` of the file is false.
     std::string file_text(const std::string& path, const std::vector<std::string>& module,
-                          const ModuleFolders& folders, int depth) {
+                          const ModuleFolders& folders, int depth, bool& removed_by_cfg) {
         std::string raw;
         if (!read_input(path, raw)) {
             std::fprintf(stderr, "error: cannot read %s: %s\n", shown_path(path).c_str(), std::strerror(errno));
@@ -137,9 +139,13 @@ private:
         const DeriveAliases aliases = derive_aliases(source);
         const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
         FileState state{file, source, input, reporter, edits};
+        CfgStripper inner(input, options_.cfg);
+        removed_by_cfg = inner.inner_attributes() == Truth::False;
+        report_undecided(state, inner);
+        if (removed_by_cfg) return std::string();
         const std::vector<SourceItem> items = every_item(source);
         std::vector<bool> removed(items.size(), false);
-        std::vector<uint32_t> kept_keywords;  // of the `mod name;` declarations that stay
+        std::vector<const SourceItem*> kept_modules;  // the `mod name;` declarations that stay
         size_t chosen_begin = 0, chosen_end = 0, chosen_indent = 0;
         std::string chosen_line;
         bool chosen = false;
@@ -163,7 +169,7 @@ private:
                 edits.push_back({begin, end, std::string()});
                 continue;
             }
-            if (item.kind == SourceItemKind::ModuleFile) kept_keywords.push_back(item.keyword);
+            if (item.kind == SourceItemKind::ModuleFile) kept_modules.push_back(&item);
             const bool derived = item.kind == SourceItemKind::Struct || item.kind == SourceItemKind::Enum ||
                                  item.kind == SourceItemKind::Union;
             std::string line;
@@ -195,14 +201,15 @@ private:
             }
         }
         for (const ModuleDeclaration& declaration : module_declarations(input, options_.cfg)) {
-            bool kept = false;
-            for (uint32_t keyword : kept_keywords) kept = kept || keyword == declaration.keyword.value();
+            const SourceItem* kept = nullptr;
+            for (const SourceItem* item : kept_modules)
+                if (item->keyword == declaration.keyword.value()) kept = item;
             std::string inline_path;
             for (const std::string& part : declaration.inline_path) inline_path += (inline_path.empty() ? "" : "::") + part;
             const std::string path = item_path(module, inline_path, declaration.name);
             const bool on_the_way = item_path_.empty() || (item_path_ + "::").rfind(path + "::", 0) == 0 ||
                                     path.rfind(item_path_ + "::", 0) == 0;
-            if (kept && on_the_way) module_edit(state, declaration, module, folders, depth);
+            if (kept && on_the_way) module_edit(state, *kept, declaration, module, folders, depth);
         }
         if (chosen) {
             found_item_ = true;
@@ -291,7 +298,8 @@ private:
             for (const std::string& text : reported_predicates_) seen = seen || text == u.text;
             if (seen) continue;
             reported_predicates_.push_back(u.text);
-            const TokenIndex close = state.input.close_of(u.pound + 1);
+            const TokenIndex open = u.pound + (state.input.is_punct(u.pound + 1, '!') ? 2 : 1);  // `#![...]` or `#[...]`
+            const TokenIndex close = state.input.close_of(open);
             state.reporter.report(
                 "warning",
                 "cannot decide whether `" + u.text + "` holds; " +
@@ -324,7 +332,7 @@ private:
         }
     }
 
-    void module_edit(const FileState& state, const ModuleDeclaration& declaration,
+    void module_edit(const FileState& state, const SourceItem& item, const ModuleDeclaration& declaration,
                      const std::vector<std::string>& module, const ModuleFolders& folders, int depth) {
         const FileText& file = state.file;
         const LexedSource& source = state.source;
@@ -345,7 +353,14 @@ private:
         std::vector<std::string> child_module = module;
         for (const std::string& part : declaration.inline_path) child_module.push_back(part);
         child_module.push_back(declaration.name);
-        const std::string contents = file_text(child_file, child_module, child, depth + 1);
+        bool removed = false;
+        const std::string contents = file_text(child_file, child_module, child, depth + 1, removed);
+        if (removed) {
+            size_t begin = file.offset(source.starts[item.begin]), end = file.offset(source.ends[item.end - 1]);
+            file.widen_to_lines(begin, end);
+            state.edits.push_back({begin, end, std::string()});
+            return;
+        }
         const size_t begin = file.offset(source.starts[declaration.keyword.value()]);
         const std::string indent = file.indentation(begin);
         const std::string name(source.arena.substr(source.tokens[declaration.keyword.value() + 1].text_offset,

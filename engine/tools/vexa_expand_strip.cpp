@@ -61,6 +61,21 @@ Truth CfgStripper::attributes(TokenIndex begin, TokenIndex end) {
     return all;
 }
 
+Truth CfgStripper::inner_attributes() {
+    Truth all = Truth::True;
+    const TokenIndex end(static_cast<uint32_t>(input_.size()));
+    for (TokenIndex i(0); i + 2 < end && input_.is_punct(i, '#') && input_.is_punct(i + 1, '!') &&
+                          input_.is_open(i + 2, Delimiter::Bracket);
+         i = input_.next_tree(i + 2)) {
+        const TokenRange inner = input_.contents(i + 2);
+        const TokenIndex b = inner.begin;
+        if (b + 1 < inner.end && input_.is_ident(b, "cfg") && input_.is_open(b + 1, Delimiter::Parenthesis) &&
+            input_.next_tree(b + 1) == inner.end)
+            all = both(all, predicate(input_.contents(b + 1), i, false));
+    }
+    return all;
+}
+
 void CfgStripper::pieces(TokenIndex open, bool variants) {
     const TokenIndex close = input_.close_of(open);
     for (const TokenRange& piece : comma_pieces(input_, input_.contents(open))) {

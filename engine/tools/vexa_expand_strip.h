@@ -45,6 +45,9 @@ public:
     // (Unknown: kept, with an undecided cfg); their edits are added.
     Truth attributes(TokenIndex begin, TokenIndex end);
 
+    // Whether the inner `#![cfg(...)]` attributes that start the file keep it.
+    Truth inner_attributes();
+
     // The edits of the fields and variants of the struct, enum or union
     // whose name is the record `name`, the item ending before `end`.
     void body(TokenIndex keyword, TokenIndex name, TokenIndex end);

@@ -2,6 +2,7 @@
 use vexa_derive::{FromPrimitive, One, ToPrimitive, Zero};
 
 pub mod units;
+mod test_support;
 
 #[cfg(feature = "extra")]
 #[derive(Zero)]
