@@ -312,22 +312,25 @@ private:
 
     // Items that a macro makes cannot be read from the source: said once per invocation.
     void note_macros(const FileState& state, const SourceItem& item) {
-        const std::string at = state.reporter.file() + ":" + std::to_string(state.source.starts[item.keyword].line);
+        const Input& input = state.input;
+        auto at = [&](uint32_t record) { return state.reporter.file() + ":" + std::to_string(state.source.starts[record].line); };
         if (item.kind == SourceItemKind::MacroCall) {
-            std::fprintf(stderr, "note: %s: items made by `%s!` are not shown\n", at.c_str(),
+            std::fprintf(stderr, "note: %s: items made by `%s!` are not shown\n", at(item.keyword).c_str(),
                          item_name(state.source, item).c_str());
             return;
         }
-        for (TokenIndex i(item.begin); i + 1 < TokenIndex(item.keyword); i = state.input.next_tree(i + 1)) {
-            const TokenRange inner = state.input.contents(i + 1);
-            if (inner.empty() || state.input.kind(inner.begin) != TokenKind::Ident) continue;
-            const std::string_view name = std_view(state.input.text(inner.begin));
+        for (TokenIndex i(item.begin); i + 1 < TokenIndex(item.keyword) && input.is_punct(i, '#') &&
+                                       input.is_open(i + 1, Delimiter::Bracket);
+             i = input.next_tree(i + 1)) {
+            const TokenRange inner = input.contents(i + 1);
+            if (inner.empty() || input.kind(inner.begin) != TokenKind::Ident) continue;
+            const std::string_view name = std_view(input.text(inner.begin));
             if (name == "derive") return;  // what follows are helpers of the derives
             if (is_builtin_attribute(name)) continue;
             TokenIndex path_end = inner.begin + 1;
-            while (path_end + 2 < inner.end && state.input.is_punct(path_end, ':') && state.input.kind(path_end + 2) == TokenKind::Ident)
+            while (path_end + 2 < inner.end && input.is_punct(path_end, ':') && input.kind(path_end + 2) == TokenKind::Ident)
                 path_end += 3;
-            std::fprintf(stderr, "note: %s: what `#[%s]` makes of this item is not shown\n", at.c_str(),
+            std::fprintf(stderr, "note: %s: what `#[%s]` makes of this item is not shown\n", at(i.value()).c_str(),
                          state.file.records_text(state.source, inner.begin.value(), path_end.value() - 1).c_str());
         }
     }
