@@ -106,11 +106,11 @@ std::string every(const std::string& source) {
 
 TEST(Items, EveryItemNamesEachKindAndItsModule) {
     EXPECT_EQ(every("use a::b;\n"
-                    "#[cfg(x)] pub(crate) const fn f() {}\n"
+                    "#[cfg(x)] pub(crate) const unsafe fn f() {}\n"
                     "static mut S: u8 = 1;\n"
                     "mod m { struct A; unit!(B); mod n; }\n"
                     "macro_rules! unit { () => {} }\n"
-                    "impl A {}\n"
+                    "impl A { fn g() {} }\n"
                     "enum E { X }\n"),
               "other use parent=-1\n"
               "fn f parent=-1\n"

@@ -154,11 +154,13 @@ private:
         if (!every_) return end;
         SourceItemKind kind = SourceItemKind::Other;
         uint32_t name = k;
-        for (uint32_t i = k; i < end && i < k + 4; ++i) {
+        // The keyword stands among the first few words, before any group (`impl A { fn f() {} }` is no fn).
+        for (uint32_t i = k, words = 0; i < end && words < 4 && input_.kind(TokenIndex(i)) != TokenKind::Open;
+             i = next_tree(i), ++words) {
             if (is_word(i, "fn")) kind = SourceItemKind::Function;
             if (is_word(i, "mod") && is_punct(i + 2, ';')) kind = SourceItemKind::ModuleFile;
             if (is_word(i, "fn") || is_word(i, "mod") || is_word(i, "trait") || is_word(i, "type") ||
-                is_word(i, "static") || (is_word(i, "const") && !is_word(i + 1, "fn"))) {
+                is_word(i, "static") || (is_word(i, "const") && ends_at_semicolon(i))) {
                 if (is_word(i + 1, "mut")) ++i;
                 if (is_ident(i + 1)) name = i + 1;
                 break;
