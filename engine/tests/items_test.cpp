@@ -88,5 +88,41 @@ TEST(Items, UnknownTextIsCutForTheParserToReport) {
     EXPECT_EQ(cuts(""), "");
 }
 
+// every_item: one line per item, `KIND PATH NAME parent=P`.
+std::string every(const std::string& source) {
+    LexedSource lexed;
+    LexError error;
+    if (!lex(source, lexed, error)) return "lex error: " + error.message;
+    std::string out;
+    for (const SourceItem& item : every_item(lexed)) {
+        static const char* const kinds[] = {"struct", "enum", "union", "unknown", "module",
+                                            "module-file", "fn", "macro-call", "other"};
+        const vexa_token& name = lexed.tokens[item.name];
+        out += std::string(kinds[static_cast<int>(item.kind)]) + " " + (item.module.empty() ? "" : item.module + "::") +
+               lexed.arena.substr(name.text_offset, name.text_len) + " parent=" + std::to_string(item.parent) + "\n";
+    }
+    return out;
+}
+
+TEST(Items, EveryItemNamesEachKindAndItsModule) {
+    EXPECT_EQ(every("use a::b;\n"
+                    "#[cfg(x)] pub(crate) const unsafe fn f() {}\n"
+                    "static mut S: u8 = 1;\n"
+                    "mod m { struct A; unit!(B); mod n; }\n"
+                    "macro_rules! unit { () => {} }\n"
+                    "impl A { fn g() {} }\n"
+                    "enum E { X }\n"),
+              "other use parent=-1\n"
+              "fn f parent=-1\n"
+              "other S parent=-1\n"
+              "module m parent=-1\n"
+              "struct m::A parent=3\n"
+              "macro-call m::unit parent=3\n"
+              "module-file m::n parent=3\n"
+              "other unit parent=-1\n"
+              "other impl parent=-1\n"
+              "enum E parent=-1\n");
+}
+
 }  // namespace
 }  // namespace vexa

@@ -14,8 +14,8 @@ class Cutter {
 public:
     // The lexer's records are balanced token trees, which Input checks and
     // matches up.
-    explicit Cutter(const LexedSource& source)
-        : input_(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size()) {}
+    Cutter(const LexedSource& source, bool every)
+        : input_(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size()), every_(every) {}
 
     std::vector<SourceItem> run() {
         walk(0, size(), std::string(), 0);
@@ -103,6 +103,7 @@ private:
                 ++k;
                 if (is_open(k, Delimiter::Parenthesis)) k = next_tree(k);
             }
+            keyword_ = k;
             i = cut_one(start, k, module, depth);
         }
         end_ = saved_end;
@@ -125,13 +126,47 @@ private:
         if (is_word(k, "mod") && is_ident(k + 1) && is_open(k + 2, Delimiter::Brace) && depth < kMaxModuleDepth) {
             const uint32_t open = k + 2;
             std::string inner = module.empty() ? std::string(text(k + 1)) : module + "::" + std::string(text(k + 1));
+            const int32_t saved_parent = parent_;
+            if (every_) {
+                add(SourceItemKind::Module, start, next_tree(open), k + 1, module);
+                parent_ = static_cast<int32_t>(items_.size() - 1);
+            }
             walk(open + 1, input_.close_of(TokenIndex(open)).value(), inner, depth + 1);
+            parent_ = saved_parent;
             return next_tree(open);
         }
-        if (ends_at_semicolon(k)) return end_of_statement(k, false, false);
-        if (ends_at_body(k)) return end_of_statement(k, true);
-        if (uint32_t after = end_of_macro_call(k)) return after;
+        if (ends_at_semicolon(k)) return other(start, end_of_statement(k, false, false), k, module);
+        if (ends_at_body(k)) return other(start, end_of_statement(k, true), k, module);
+        if (uint32_t after = end_of_macro_call(k)) {
+            if (!every_) return after;
+            uint32_t name = k;
+            while (!is_punct(name + 1, '!')) ++name;
+            const bool definition = is_word(k, "macro_rules") && name == k;
+            return add(definition ? SourceItemKind::Other : SourceItemKind::MacroCall, start, after,
+                       definition && is_ident(name + 2) ? name + 2 : name, module);
+        }
+        if (every_) return end_of_statement(k, false);
         return add(SourceItemKind::Unknown, start, end_of_statement(k, false), start, module);
+    }
+
+    // An item that cut_items skips: every_item tells its kind and name.
+    uint32_t other(uint32_t start, uint32_t end, uint32_t k, const std::string& module) {
+        if (!every_) return end;
+        SourceItemKind kind = SourceItemKind::Other;
+        uint32_t name = k;
+        // The keyword stands among the first few words, before any group (`impl A { fn f() {} }` is no fn).
+        for (uint32_t i = k, words = 0; i < end && words < 4 && input_.kind(TokenIndex(i)) != TokenKind::Open;
+             i = next_tree(i), ++words) {
+            if (is_word(i, "fn")) kind = SourceItemKind::Function;
+            if (is_word(i, "mod") && is_punct(i + 2, ';')) kind = SourceItemKind::ModuleFile;
+            if (is_word(i, "fn") || is_word(i, "mod") || is_word(i, "trait") || is_word(i, "type") ||
+                is_word(i, "static") || (is_word(i, "const") && ends_at_semicolon(i))) {
+                if (is_word(i + 1, "mut")) ++i;
+                if (is_ident(i + 1)) name = i + 1;
+                break;
+            }
+        }
+        return add(kind, start, end, name, module);
     }
 
     uint32_t add(SourceItemKind kind, uint32_t begin, uint32_t end, uint32_t name, const std::string& module) {
@@ -142,17 +177,24 @@ private:
         item.end = end;
         item.name = name;
         item.module = module;
+        item.keyword = keyword_;
+        item.parent = parent_;
         items_.push_back(std::move(item));
         return end;
     }
 
     const Input input_;
+    const bool every_;
     uint32_t end_ = 0;
+    uint32_t keyword_ = 0;
+    int32_t parent_ = -1;
     std::vector<SourceItem> items_;
 };
 
 }  // namespace
 
-std::vector<SourceItem> cut_items(const LexedSource& source) { return Cutter(source).run(); }
+std::vector<SourceItem> cut_items(const LexedSource& source) { return Cutter(source, false).run(); }
+
+std::vector<SourceItem> every_item(const LexedSource& source) { return Cutter(source, true).run(); }
 
 }  // namespace vexa

@@ -11,7 +11,9 @@
 
 namespace vexa {
 
-enum class SourceItemKind : uint8_t { Struct, Enum, Union, Unknown };
+// Module, ModuleFile (`mod m;`), Function, MacroCall (an invocation at item
+// position) and Other come only from every_item.
+enum class SourceItemKind : uint8_t { Struct, Enum, Union, Unknown, Module, ModuleFile, Function, MacroCall, Other };
 
 // One cut: the records [begin, end) of a LexedSource, whole token trees.
 struct SourceItem {
@@ -20,6 +22,8 @@ struct SourceItem {
     uint32_t end = 0;     // one past its last record
     uint32_t name = 0;    // the record after `struct`/`enum`/`union` (begin for Unknown)
     std::string module;   // `a::b` inside `mod a { mod b { ... } }`; empty at the top level
+    uint32_t keyword = 0; // the record after its attributes and visibility
+    int32_t parent = -1;  // every_item: the inline module it is in, by index; -1 at the top level
 };
 
 // The cuts of a source file, in source order:
@@ -38,6 +42,13 @@ struct SourceItem {
 // `mod m { ... }` are cut too, with `module` naming the path; modules nested
 // deeper than kMaxModuleDepth are skipped whole.
 std::vector<SourceItem> cut_items(const LexedSource& source);
+
+// Every item of the file, in source order, each inline module before its
+// items: the cuts of cut_items but Unknown, and the other items too, `name`
+// being the record of the name they declare (a macro invocation's: the
+// macro's last path segment; `keyword` for an item without a name, such as
+// an `impl`).
+std::vector<SourceItem> every_item(const LexedSource& source);
 
 constexpr int kMaxModuleDepth = 64;
 

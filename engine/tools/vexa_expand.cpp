@@ -21,6 +21,7 @@
 #include "text/std_strings.h"
 #include "vexa/engine.h"
 #include "vexa_expand_args.h"
+#include "vexa_expand_color.h"
 #include "vexa_expand_crate.h"
 #include "vexa_expand_declared.h"
 #include "vexa_expand_help.h"
@@ -37,6 +38,7 @@ struct Options {
     bool raw = false;
     bool spans = false;
     bool use_rustfmt = true;
+    bool color = false;
     std::string file;  // empty or "-": standard input
     CfgSet cfg;        // decides the items' #[cfg_attr(PRED, derive(...))]
 
@@ -86,6 +88,8 @@ int parse_arguments(int argc, char** argv, Options& options, bool& help, bool& v
     Arguments args(std::vector<std::string>(argv + 1, argv + argc));
     std::vector<std::string> positional;
     std::vector<std::string> features;
+    std::string color = "auto";
+    bool missing_color = false;
     bool options_done = false;
     while (!args.done()) {
         const std::string arg = args.next();
@@ -104,14 +108,17 @@ int parse_arguments(int argc, char** argv, Options& options, bool& help, bool& v
             options.spans = true;
         } else if (!options_done && arg == "--no-rustfmt") {
             options.use_rustfmt = false;
+        } else if (!options_done && args.option_value(arg, "--color", color, missing_color)) {
+            if (missing_color) return usage_error("`--color` takes auto, always or never");
         } else if (!options_done && cfg_option(args, arg, options.cfg, features, status)) {
             if (status) return status;
         } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-            return usage_error("unknown option `" + arg + "`");
+            return unexpected_argument(arg, "vexa-expand [OPTIONS] [DERIVE...] [FILE|-]", nullptr);
         } else {
             positional.push_back(arg);
         }
     }
+    if (!color_choice(color, options.color)) return usage_error("`--color " + color + "`: choose auto, always or never");
     for (const std::string& feature : features) options.cfg.add_feature(feature);
     if (!positional.empty() && !unknown_derive(positional.back()).empty() && names_a_file(positional.back())) {
         options.file = positional.back();
@@ -281,6 +288,7 @@ void print_document(std::string out, const Options& options) {
                        stderr);
         }
     }
+    if (options.color) out = colored(out, {{0, out.size()}});
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 

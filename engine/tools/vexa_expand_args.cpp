@@ -16,6 +16,13 @@ int usage_error(const std::string& message) {
     return 2;
 }
 
+int unexpected_argument(const std::string& arg, const char* usage, const char* tip) {
+    std::fprintf(stderr, "error: unexpected argument '%s' found\n\n", arg.c_str());
+    if (tip) std::fprintf(stderr, "  tip: %s\n\n", tip);
+    std::fprintf(stderr, "Usage: %s\n\nFor more information, try '--help'.\n", usage);
+    return 2;
+}
+
 bool Arguments::option_value(const std::string& arg, const char* name, std::string& value, bool& missing) {
     const std::string n = name;
     if (arg.size() > n.size() && arg.compare(0, n.size(), n) == 0 && arg[n.size()] == '=') {

@@ -15,10 +15,14 @@ constexpr const char* kVersion = "0.1.0";
 
 constexpr const char* kUsage =
     "usage: vexa-expand [OPTIONS] [DERIVE...] [FILE|-]\n"
-    "       cargo vexa-expand [OPTIONS] [--lib | --bin NAME] [--item PATH]\n";
+    "       cargo vexa-expand [OPTIONS] [ITEM]\n";
 
 // Prints `vexa-expand: MESSAGE` and the usage on standard error; returns 2.
 int usage_error(const std::string& message);
+
+// An option that the tool does not have, in cargo's form: the error, a tip
+// when there is one, the usage line; returns 2.
+int unexpected_argument(const std::string& arg, const char* usage, const char* tip);
 
 // The usage and the help, on `out`.
 void print_help(std::FILE* out);

@@ -65,6 +65,22 @@ const JsonValue* package_of(const JsonValue& metadata, const std::string& manife
     return nullptr;
 }
 
+// The target of `kind` named `wanted`, as --bin, --example, --test and --bench name one.
+const JsonValue* named_target(const JsonValue& package, const char* kind, const char* kind_word,
+                              const std::string& wanted, std::string& error) {
+    const JsonValue* targets = package.find("targets");
+    std::string names;
+    if (targets)
+        for (const JsonValue& target : targets->elements) {
+            if (!has_kind(target, kind)) continue;
+            if (target.string_at("name") == wanted) return &target;
+            names += " " + target.string_at("name");
+        }
+    error = "package `" + package.string_at("name") + "` has no " + kind_word + " `" + wanted + "`";
+    if (!names.empty()) error += std::string("; its ") + kind_word + "s:" + names;
+    return nullptr;
+}
+
 const JsonValue* chosen_target(const JsonValue& package, const CrateRequest& request, std::string& error) {
     const JsonValue* targets = package.find("targets");
     std::vector<const JsonValue*> libs, bins;
@@ -74,12 +90,10 @@ const JsonValue* chosen_target(const JsonValue& package, const CrateRequest& req
             if (has_kind(target, "bin")) bins.push_back(&target);
         }
     const std::string name = package.string_at("name");
-    if (!request.bin.empty()) {
-        for (const JsonValue* bin : bins)
-            if (bin->string_at("name") == request.bin) return bin;
-        error = "package `" + name + "` has no binary `" + request.bin + "`";
-        return nullptr;
-    }
+    if (!request.bin.empty()) return named_target(package, "bin", "binary", request.bin, error);
+    if (!request.example.empty()) return named_target(package, "example", "example", request.example, error);
+    if (!request.test.empty()) return named_target(package, "test", "test target", request.test, error);
+    if (!request.bench.empty()) return named_target(package, "bench", "bench target", request.bench, error);
     if (request.lib || !libs.empty()) {
         if (!libs.empty()) return libs.front();
         error = "package `" + name + "` has no library";
@@ -104,6 +118,30 @@ void enable(const JsonValue* table, const std::string& feature, std::vector<std:
     for (const JsonValue& entry : implied->elements)
         if (entry.text.find(':') == std::string::npos && entry.text.find('/') == std::string::npos)
             enable(table, entry.text, on);
+}
+
+bool cargo_metadata(const std::string& manifest, const std::vector<std::string>& cargo_flags, bool no_deps,
+                    JsonValue& value, std::string& error) {
+    const char* cargo = std::getenv("CARGO");
+    std::vector<std::string> argv = {cargo && *cargo ? cargo : "cargo", "metadata", "--format-version", "1"};
+    if (no_deps) argv.push_back("--no-deps");
+    argv.insert(argv.end(), cargo_flags.begin(), cargo_flags.end());
+    argv.insert(argv.end(), {"--manifest-path", manifest});
+    const ProgramOutput metadata = run_program(argv);
+    if (!metadata.started) {
+        error = "cannot run cargo";
+        return false;
+    }
+    if (metadata.status != 0) {
+        error = "`cargo metadata` failed:\n" + metadata.err;
+        return false;
+    }
+    std::string json_error;
+    if (!parse_json(metadata.out, value, json_error)) {
+        error = "cannot read the output of `cargo metadata`: " + json_error;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -135,6 +173,10 @@ bool crate_root_from_metadata(const JsonValue& metadata, const std::string& mani
     root.target = target->string_at("name");
     root.root_file = target->string_at("src_path");
     root.features = enabled_features(package->find("features"), request);
+    root.bench = !request.bench.empty();
+    root.test = request.tests || !request.test.empty() || root.bench;
+    const std::string workspace = metadata.string_at("workspace_root");
+    root.workspace_manifest = workspace.empty() ? manifest_path : workspace + "/Cargo.toml";
     return true;
 }
 
@@ -144,24 +186,13 @@ bool find_crate_root(const CrateRequest& request, CrateRoot& root, std::string& 
         error = "could not find Cargo.toml in the working directory or any parent directory";
         return false;
     }
-    const char* cargo = std::getenv("CARGO");
-    ProgramOutput metadata = run_program({cargo && *cargo ? cargo : "cargo", "metadata", "--format-version", "1",
-                                          "--no-deps", "--offline", "--manifest-path", manifest});
-    if (!metadata.started) {
-        error = "cannot run cargo";
-        return false;
-    }
-    if (metadata.status != 0) {
-        error = "`cargo metadata` failed:\n" + metadata.err;
-        return false;
-    }
     JsonValue value;
-    std::string json_error;
-    if (!parse_json(metadata.out, value, json_error)) {
-        error = "cannot read the output of `cargo metadata`: " + json_error;
-        return false;
-    }
-    return crate_root_from_metadata(value, manifest, request, root, error);
+    if (!cargo_metadata(manifest, request.cargo_flags, true, value, error)) return false;
+    if (crate_root_from_metadata(value, manifest, request, root, error)) return true;
+    const std::string no_member = "no package `" + request.package + "` in the workspace";
+    if (request.package.empty() || error.rfind(no_member, 0) != 0) return false;
+    return cargo_metadata(manifest, request.cargo_flags, false, value, error) &&
+           crate_root_from_metadata(value, manifest, request, root, error);
 }
 
 }  // namespace vexa::tools

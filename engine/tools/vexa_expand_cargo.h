@@ -16,9 +16,14 @@ struct CrateRequest {
     std::string package;        // -p NAME; empty: the manifest's own package
     bool lib = false;           // --lib
     std::string bin;            // --bin NAME
+    std::string example;        // --example NAME
+    std::string test;           // --test NAME
+    std::string bench;          // --bench NAME
+    bool tests = false;         // --tests: the library (or binary) as its unit tests see it
     std::vector<std::string> features;  // --features, one name each
     bool all_features = false;
     bool no_default_features = false;
+    std::vector<std::string> cargo_flags;  // --frozen, --locked, --offline: passed to cargo
 };
 
 struct CrateRoot {
@@ -26,6 +31,9 @@ struct CrateRoot {
     std::string target;     // the target's name
     std::string root_file;  // its src_path
     std::vector<std::string> features;  // the package's features that are on
+    bool test = false;      // compiled with `--test` by cargo: cfg(test) is on
+    bool bench = false;     // a bench target (the bench profile)
+    std::string workspace_manifest;  // the workspace root's Cargo.toml
 };
 
 // The crate root that the request names in the metadata of the package at
@@ -34,7 +42,9 @@ struct CrateRoot {
 bool crate_root_from_metadata(const JsonValue& metadata, const std::string& manifest_path,
                               const CrateRequest& request, CrateRoot& root, std::string& error);
 
-// Runs `cargo metadata` ($CARGO, else cargo on PATH) and picks the root.
+// Runs `cargo metadata` ($CARGO, else cargo on PATH) and picks the root;
+// a package that is no workspace member (a path dependency) is looked up
+// in the metadata with the dependencies.
 bool find_crate_root(const CrateRequest& request, CrateRoot& root, std::string& error);
 
 // The features that are on: the requested ones, `default` unless turned

@@ -14,6 +14,16 @@ bool contains(const std::vector<std::string>& list, std::string_view word) {
     return false;
 }
 
+// The cfgs that rustc knows of itself, set or not (those it sets for a
+// target are printed by `rustc --print cfg`; these too are decided by it).
+constexpr std::string_view kWellKnown[] = {
+    "clippy", "contract_checks", "debug_assertions", "doc", "doctest", "fmt_debug", "miri", "overflow_checks",
+    "panic", "proc_macro", "relocation_model", "rustfmt", "sanitize", "sanitizer_cfi_generalize_pointers",
+    "sanitizer_cfi_normalize_integers", "target_abi", "target_arch", "target_endian", "target_env",
+    "target_family", "target_feature", "target_has_atomic", "target_has_atomic_equal_alignment",
+    "target_has_atomic_load_store", "target_os", "target_pointer_width", "target_thread_local", "target_vendor",
+    "test", "ub_checks", "unix", "windows"};
+
 }  // namespace
 
 bool plain_string_value(std::string_view literal, std::string& value) {
@@ -87,6 +97,27 @@ bool CfgSet::add_option(const std::string& option) {
     return true;
 }
 
+void CfgSet::add_target_cfgs(const std::string& printed) {
+    size_t start = 0;
+    while (start < printed.size()) {
+        size_t end = printed.find('\n', start);
+        if (end == std::string::npos) end = printed.size();
+        const std::string line = printed.substr(start, end - start);
+        if (!line.empty() && line.rfind("feature=", 0) != 0) add_option(line);
+        start = end + 1;
+    }
+    target_known_ = true;
+}
+
+bool CfgSet::known_key(std::string_view key) const {
+    if (!target_known_) return false;
+    for (std::string_view name : kWellKnown)
+        if (name == key) return true;
+    for (const auto& given : values_)
+        if (given.first == key) return true;
+    return contains(names_, key);
+}
+
 Truth CfgSet::evaluate(const Input& input, TokenRange range, std::string& unknown) const {
     return evaluate(input, range, unknown, 0);
 }
@@ -99,6 +130,7 @@ Truth CfgSet::leaf(const Input& input, TokenRange range, std::string& unknown) c
         if (contains(names_, name)) return Truth::True;
         for (const char* off : {"test", "doc", "doctest", "miri"})
             if (name == off) return Truth::False;
+        if (known_key(name)) return Truth::False;
     } else if (range.end == b + 3 && input.kind(b) == TokenKind::Ident && input.is_punct(b + 1, '=') &&
                input.kind(b + 2) == TokenKind::Literal) {
         std::string value;
@@ -107,6 +139,7 @@ Truth CfgSet::leaf(const Input& input, TokenRange range, std::string& unknown) c
             if (key == "feature") return contains(features_, value) ? Truth::True : Truth::False;
             for (const auto& given : values_)
                 if (given.first == key && given.second == value) return Truth::True;
+            if (known_key(key)) return Truth::False;
         }
     }
     if (unknown.empty()) unknown = tokens_text(input, range);

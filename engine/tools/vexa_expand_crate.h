@@ -12,14 +12,17 @@ namespace vexa::tools {
 
 struct CrateOptions {
     std::string root_file;
-    std::string item_path;  // `units::Meters`: print that item only; empty: the whole crate
+    std::string item_path;  // `units::Meters` or a module: print that only; empty: the whole crate
     CfgSet cfg;
     bool use_rustfmt = true;
+    bool ugly = false;   // the generated code as the derives give it, without rustfmt or own layout
+    bool color = false;  // ANSI colors on the output
 };
 
-// Prints the expanded crate (or item) on standard output, messages on
-// standard error; returns the exit status: 0, or 1 when a derive aborted,
-// an item did not parse, a file could not be read or `--item` found nothing.
+// Prints the expanded crate (or item, or module) on standard output,
+// messages on standard error; returns the exit status: 0, or 1 when a
+// derive aborted, an item did not parse, a file could not be read or the
+// item path named no struct, enum, union or module.
 int expand_crate(const CrateOptions& options);
 
 }  // namespace vexa::tools

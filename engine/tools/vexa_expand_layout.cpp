@@ -146,18 +146,6 @@ std::vector<Unit> units_of(const std::vector<Piece>& pieces) {
     return units;
 }
 
-bool is_keyword(const std::string& w) {
-    static const char* const kWords[] = {
-        "as",    "async", "await", "box",   "break",  "const", "continue", "crate", "dyn",    "else",
-        "enum",  "extern", "false", "fn",   "for",    "if",    "impl",     "in",    "let",    "loop",
-        "match", "mod",   "move",  "mut",   "pub",    "ref",   "return",   "self",  "Self",   "static",
-        "struct", "super", "trait", "true", "type",   "union", "unsafe",   "use",   "where",  "while",
-        "yield"};
-    for (const char* k : kWords)
-        if (w == k) return true;
-    return false;
-}
-
 // A word that `b` (`::`, `<`, `(`, `[`, `!`, `?`) touches: a name, or one of
 // the keywords listed for it (`self::`, `impl<T>`, `fn(u8)`, `pub(crate)`).
 bool touches_word(const Unit& a, std::initializer_list<const char*> keywords) {
@@ -290,6 +278,18 @@ std::string write_units(const std::vector<Unit>& units, bool lines) {
 }
 
 }  // namespace
+
+bool is_keyword(std::string_view w) {
+    static const char* const kWords[] = {
+        "as",    "async", "await", "box",   "break",  "const", "continue", "crate", "dyn",    "else",
+        "enum",  "extern", "false", "fn",   "for",    "if",    "impl",     "in",    "let",    "loop",
+        "match", "mod",   "move",  "mut",   "pub",    "ref",   "return",   "self",  "Self",   "static",
+        "struct", "super", "trait", "true", "type",   "union", "unsafe",   "use",   "where",  "while",
+        "yield"};
+    for (const char* k : kWords)
+        if (w == k) return true;
+    return false;
+}
 
 std::string write_ops(const vexa_op* ops, size_t count, const LexedSource& source, uint32_t offset, Layout layout,
                       bool spans) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "text/lexer.h"
 #include "vexa/engine.h"
@@ -20,5 +21,8 @@ enum class Layout {
 // created token that has an input span by `/* span of LINE:COL */`.
 std::string write_ops(const vexa_op* ops, size_t count, const LexedSource& source, uint32_t offset, Layout layout,
                       bool spans);
+
+// Whether `word` is a keyword of Rust (strict or reserved in use).
+bool is_keyword(std::string_view word);
 
 }  // namespace vexa::tools

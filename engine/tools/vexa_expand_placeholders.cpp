@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "vexa_expand_file_text.h"
 #include "vexa_expand_rustfmt.h"
 
 namespace vexa::tools {
@@ -13,26 +14,13 @@ const char kPieceMark[] = "//@vexa-expand-piece";
 
 }  // namespace
 
-std::string indented(const std::string& text, const std::string& indent) {
-    std::string out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start && text[start] != GeneratedCode::kKeepLine) out += indent;
-        out.append(text, start, end - start);
-        out += '\n';
-        start = end + 1;
-    }
-    return out;
-}
-
 std::string GeneratedCode::placeholder(std::string code) {
     pieces_.push_back(std::move(code));
     return std::string(1, kPlaceholder) + std::to_string(pieces_.size() - 1) + "\n";
 }
 
-std::string GeneratedCode::substituted(const std::string& text, bool use_rustfmt) const {
+std::string GeneratedCode::substituted(const std::string& text, bool use_rustfmt,
+                                       std::vector<std::pair<size_t, size_t>>* generated) const {
     const std::vector<std::string> code = use_rustfmt ? formatted() : pieces_;
     std::string out;
     size_t start = 0;
@@ -44,7 +32,9 @@ std::string GeneratedCode::substituted(const std::string& text, bool use_rustfmt
         while (indent < line.size() && (line[indent] == ' ' || line[indent] == '\t')) ++indent;
         if (indent < line.size() && line[indent] == kPlaceholder) {
             const size_t n = std::stoul(line.substr(indent + 1));
+            const size_t at = out.size();
             out += indented(code[n], line.substr(0, indent));
+            if (generated) generated->emplace_back(at, out.size());
         } else {
             if (indent < line.size() && line[indent] == kKeepLine) line.erase(indent, 1);
             out += line;

@@ -4,31 +4,28 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vexa::tools {
 
 class GeneratedCode {
 public:
-    // Starts a line of the text that must keep its text exactly (a line
-    // inside a literal): `indented` leaves it alone, `substituted` drops the mark.
-    static constexpr char kKeepLine = '\x02';
-
     // The line (with its `\n`) that stands for `code` in the text.
     std::string placeholder(std::string code);
 
     // `text` with its placeholder lines replaced, the code formatted in one
     // rustfmt run when `use_rustfmt` (in vexa-expand's own layout when
-    // rustfmt is missing or fails, which is said on standard error).
-    std::string substituted(const std::string& text, bool use_rustfmt) const;
+    // rustfmt is missing or fails, which is said on standard error), and
+    // the marks of kept lines (kKeepLine) dropped. `generated`, when given,
+    // gets the byte ranges of the code in the result.
+    std::string substituted(const std::string& text, bool use_rustfmt,
+                            std::vector<std::pair<size_t, size_t>>* generated = nullptr) const;
 
 private:
     std::vector<std::string> formatted() const;
 
     std::vector<std::string> pieces_;
 };
-
-// Each line of `text` after `indent`, but empty lines and kept ones.
-std::string indented(const std::string& text, const std::string& indent);
 
 }  // namespace vexa::tools

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 extern char** environ;
@@ -29,9 +30,34 @@ void read_all(int fd, std::string& into) {
     while ((n = read(fd, buffer, sizeof buffer)) > 0) into.append(buffer, static_cast<size_t>(n));
 }
 
+bool commands_shown = false;
+
+// An argument as a shell reads it back: in single quotes when it holds
+// anything but plain characters.
+std::string quoted(const std::string& arg) {
+    bool plain = !arg.empty();
+    for (char c : arg)
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          std::string("-_./=:,+@%").find(c) != std::string::npos);
+    if (plain) return arg;
+    std::string out = "'";
+    for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 }  // namespace
 
+void show_commands(bool on) { commands_shown = on; }
+
+void show_command(const std::vector<std::string>& argv) {
+    if (!commands_shown) return;
+    std::string line;
+    for (const std::string& arg : argv) line += (line.empty() ? "" : " ") + quoted(arg);
+    std::fprintf(stderr, "     Running `%s`\n", line.c_str());
+}
+
 ProgramOutput run_program(const std::vector<std::string>& args) {
+    show_command(args);
     ProgramOutput output;
     int err_fd = temporary_file();
     int pipe_fds[2];

@@ -16,4 +16,9 @@ struct ProgramOutput {
 // Runs argv[0] (looked up on PATH) with the arguments, standard input closed.
 ProgramOutput run_program(const std::vector<std::string>& argv);
 
+// With --verbose, each program that the tool runs (cargo metadata, rustc,
+// rustfmt) is shown on standard error first, as cargo shows its commands.
+void show_commands(bool on);
+void show_command(const std::vector<std::string>& argv);
+
 }  // namespace vexa::tools

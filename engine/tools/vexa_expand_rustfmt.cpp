@@ -2,6 +2,8 @@
 // file, the formatted text comes back through a pipe.
 #include "vexa_expand_rustfmt.h"
 
+#include "vexa_expand_process.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -74,6 +76,7 @@ bool rustfmt(const std::string& source, std::string& out) {
     posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
     char program[] = "rustfmt", edition_flag[] = "--edition", edition[] = "2021";
     char* argv[] = {program, edition_flag, edition, nullptr};
+    show_command({program, edition_flag, edition});
     pid_t child;
     int spawned = posix_spawnp(&child, "rustfmt", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

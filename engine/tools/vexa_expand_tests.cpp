@@ -2,6 +2,9 @@
 // crate root and features from `cargo metadata`, and cfg predicates.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +12,9 @@
 #include "vexa_expand_cargo.h"
 #include "vexa_expand_cfg.h"
 #include "vexa_expand_json.h"
+#include "vexa_expand_strip.h"
+#include "vexa_expand_target.h"
+#include "vexa_expand_toml.h"
 
 namespace vexa::tools {
 namespace {
@@ -132,27 +138,32 @@ TEST(CrateRoot, FeaturesFollowDefaultsAndWhatTheyEnable) {
     EXPECT_EQ(error, "package `app` has no feature `nope`");
 }
 
-// `predicate` decided by features `std` and `x`, `--cfg flag` and `--cfg key="v"`.
-Truth decided(const std::string& predicate, std::string& unknown) {
-    LexedSource source;
-    LexError error;
-    EXPECT_TRUE(lex(predicate, source, error)) << predicate;
-    const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
+struct Decision {
+    const char* predicate;
+    Truth truth;
+    const char* unknown;  // the first piece that `cfg` cannot decide
+};
+
+void expect_decisions(const CfgSet& cfg, const std::vector<Decision>& cases) {
+    for (const Decision& c : cases) {
+        LexedSource source;
+        LexError error;
+        ASSERT_TRUE(lex(c.predicate, source, error)) << c.predicate;
+        const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
+        std::string unknown;
+        EXPECT_EQ(cfg.evaluate(input, input.all(), unknown), c.truth) << c.predicate;
+        EXPECT_EQ(unknown, c.unknown) << c.predicate;
+    }
+}
+
+// Decided by features `std` and `x`, `--cfg flag` and `--cfg key="v"`.
+TEST(Cfg, DecidesWhatTheCommandLineGivesInThreeValues) {
     CfgSet cfg;
     cfg.add_feature("std");
     EXPECT_TRUE(cfg.add_option("feature=\"x\""));
     EXPECT_TRUE(cfg.add_option("flag"));
     EXPECT_TRUE(cfg.add_option("key=\"v\""));
-    return cfg.evaluate(input, input.all(), unknown);
-}
-
-TEST(Cfg, DecidesWhatTheCommandLineGivesInThreeValues) {
-    struct Case {
-        const char* predicate;
-        Truth truth;
-        const char* unknown;
-    };
-    const Case cases[] = {
+    expect_decisions(cfg, {
         {"feature = \"std\"", Truth::True, ""},
         {"feature = \"x\"", Truth::True, ""},
         {"feature = \"serde\"", Truth::False, ""},
@@ -172,12 +183,7 @@ TEST(Cfg, DecidesWhatTheCommandLineGivesInThreeValues) {
         {"any()", Truth::False, ""},
         {"not(flag, test)", Truth::Unknown, "not(flag, test)"},
         {"frob(flag)", Truth::Unknown, "frob(flag)"},
-    };
-    for (const Case& c : cases) {
-        std::string unknown;
-        EXPECT_EQ(decided(c.predicate, unknown), c.truth) << c.predicate;
-        EXPECT_EQ(unknown, c.unknown) << c.predicate;
-    }
+    });
 }
 
 TEST(Cfg, TakesRustcsOptionForms) {
@@ -186,6 +192,142 @@ TEST(Cfg, TakesRustcsOptionForms) {
     EXPECT_TRUE(cfg.add_option("key=\"value\""));
     EXPECT_TRUE(cfg.add_option("key=r\"value\""));
     for (const char* bad : {"", "a b", "key=value", "key=\"v", "1x", "=\"v\""}) EXPECT_FALSE(cfg.add_option(bad)) << bad;
+}
+
+// Decided with the cfgs that rustc prints for x86_64 Linux.
+TEST(Cfg, WithTheTargetsCfgsWhatTheCompilerKnowsIsDecided) {
+    CfgSet cfg;
+    cfg.add_feature("std");
+    cfg.add_target_cfgs("debug_assertions\npanic=\"unwind\"\ntarget_arch=\"x86_64\"\ntarget_os=\"linux\"\nunix\n");
+    expect_decisions(cfg, {
+        {"unix", Truth::True, ""},
+        {"windows", Truth::False, ""},
+        {"target_os = \"linux\"", Truth::True, ""},
+        {"target_os = \"macos\"", Truth::False, ""},
+        {"target_has_atomic = \"64\"", Truth::False, ""},  // not printed: not set
+        {"all(unix, debug_assertions, not(miri))", Truth::True, ""},
+        {"test", Truth::False, ""},
+        {"feature = \"std\"", Truth::True, ""},
+        {"has_miles", Truth::Unknown, "has_miles"},
+        {"targte_os = \"linux\"", Truth::Unknown, "targte_os = \"linux\""},
+        {"any(windows, linx)", Truth::Unknown, "linx"},
+    });
+}
+
+TEST(Toml, ReadsAKeyOfATableInEachForm) {
+    const std::string text = "# a config\n"
+                             "build.jobs = 4\n"
+                             "[build]\n"
+                             "rustflags = [\"--cfg\", 'x', # a flag\n"
+                             "  \"-C\", \"opt-level=1\"]\n"
+                             "[target.\"x86_64-unknown-linux-gnu\"]\n"
+                             "rustflags = \"--cfg linux_only\"\n"
+                             "[profile.checked]\n"
+                             "inherits = \"release\"\n"
+                             "debug-assertions = true\n";
+    std::vector<std::string> values;
+    ASSERT_TRUE(toml_value(text, "build", "rustflags", values));
+    EXPECT_EQ(values, (std::vector<std::string>{"--cfg", "x", "-C", "opt-level=1"}));
+    ASSERT_TRUE(toml_value(text, "build", "jobs", values));
+    EXPECT_EQ(values, (std::vector<std::string>{"4"}));
+    ASSERT_TRUE(toml_value(text, "target.x86_64-unknown-linux-gnu", "rustflags", values));
+    EXPECT_EQ(values, (std::vector<std::string>{"--cfg linux_only"}));
+    ASSERT_TRUE(toml_value(text, "profile.checked", "debug-assertions", values));
+    EXPECT_EQ(values, (std::vector<std::string>{"true"}));
+    EXPECT_FALSE(toml_value(text, "profile.release", "debug-assertions", values));
+}
+
+TEST(Profiles, DebugAssertionsAndPanicFollowInherits) {
+    const std::string manifest = "[profile.checked]\ninherits = \"release\"\ndebug-assertions = true\n"
+                                 "[profile.lean]\ninherits = \"checked\"\npanic = \"abort\"\n"
+                                 "[profile.dev]\npanic = 'abort'\n";
+    struct Case {
+        const char* profile;
+        bool debug_assertions;
+        const char* panic;
+    };
+    const Case cases[] = {{"dev", true, "abort"},     {"release", false, "unwind"}, {"test", true, "abort"},
+                          {"bench", false, "unwind"}, {"checked", true, "unwind"},  {"lean", true, "abort"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(profile_debug_assertions(manifest, c.profile), c.debug_assertions) << c.profile;
+        EXPECT_EQ(profile_panic(manifest, c.profile), c.panic) << c.profile;
+    }
+}
+
+// The item as the derive receives it: its records after the cfg edits, in
+// tokens_text's spacing, with the undecided predicates.
+std::string stripped(const std::string& item, std::string* undecided = nullptr) {
+    LexedSource source;
+    LexError error;
+    EXPECT_TRUE(lex(item, source, error)) << item;
+    const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
+    CfgSet cfg;
+    cfg.add_feature("std");
+    cfg.add_target_cfgs("unix\ntarget_os=\"linux\"\n");
+    CfgStripper stripper(input, cfg);
+    TokenIndex keyword(0);
+    while (input.kind(keyword) != TokenKind::Ident || input.is_ident(keyword, "pub")) keyword = input.next_tree(keyword);
+    if (stripper.attributes(TokenIndex(0), keyword) == Truth::False) return "(removed)";
+    stripper.body(keyword, keyword + 1, TokenIndex(static_cast<uint32_t>(source.tokens.size())));
+    for (const UndecidedPredicate& u : stripper.take_undecided())
+        if (undecided) *undecided += u.text + (u.in_cfg_attr ? " (cfg_attr)\n" : " (cfg)\n");
+    std::vector<uint32_t> origin;
+    const LexedSource out = stripped_records(source, input, TokenIndex(0), TokenIndex(static_cast<uint32_t>(source.tokens.size())),
+                                             stripper.edits(), origin);
+    const Input result(out.tokens.data(), out.tokens.size(), out.arena.data(), out.arena.size());
+    return tokens_text(result, result.all());
+}
+
+TEST(Strip, DecidesCfgAndCfgAttrOnTheItemItsFieldsAndVariants) {
+    struct Case {
+        const char* item;
+        const char* derive_sees;
+    };
+    const Case cases[] = {
+        {"#[cfg(unix)] #[derive(Zero)] struct A(f64);", "# [derive(Zero)] struct A(f64) ;"},
+        {"#[cfg(windows)] struct A(f64);", "(removed)"},
+        {"#[cfg_attr(all(), cfg_attr(unix, derive(Zero), allow(dead_code)))] struct A(f64);",
+         "# [derive(Zero)] # [allow(dead_code)] struct A(f64) ;"},
+        {"#[cfg_attr(windows, derive(One))] struct A(f64);", "struct A(f64) ;"},
+        {"#[cfg_attr(unix, cfg(windows))] struct A(f64);", "(removed)"},
+        {"struct A(#[cfg(windows)] u8, #[cfg(unix)] f64);", "struct A(f64) ;"},
+        {"struct A<T: Fn(u8)>(T) where T: Copy;", "struct A < T : Fn(u8) > (T) where T : Copy ;"},
+        {"struct N where T: Fn(u8) { #[cfg(windows)] a: u8, b: f64 }", "struct N where T : Fn(u8) {b : f64}"},
+        {"enum E { #[cfg(windows)] A, B(#[cfg(windows)] u8, u16), #[cfg_attr(unix, doc = \"c\")] C = 3 }",
+         "enum E{B(u16), # [doc = \"c\"] C = 3}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stripped(c.item), c.derive_sees) << c.item;
+}
+
+TEST(Strip, AnUndecidedPredicateLeavesItsAttributeAsWritten) {
+    std::string undecided;
+    EXPECT_EQ(stripped("#[cfg(has_x)] #[cfg_attr(has_y, derive(Zero))] struct A(#[cfg(has_z)] u8);", &undecided),
+              "# [cfg(has_x)] # [cfg_attr(has_y, derive(Zero))] struct A(# [cfg(has_z)] u8) ;");
+    EXPECT_EQ(undecided, "has_x (cfg)\nhas_y (cfg_attr)\nhas_z (cfg)\n");
+}
+
+TEST(Rustflags, TheFirstSourceThatCargoReadsWins) {
+    const std::string dir = ::testing::TempDir() + "/rustflags_config";
+    ASSERT_EQ(system(("mkdir -p " + dir + "/.cargo").c_str()), 0);
+    FILE* config = std::fopen((dir + "/.cargo/config.toml").c_str(), "w");
+    ASSERT_TRUE(config);
+    std::fputs("[build]\nrustflags = \"--cfg from_build\"\n[target.wasm32-unknown-unknown]\nrustflags = [\"--cfg\", \"from_target\"]\n",
+               config);
+    std::fclose(config);
+    for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS",
+                             "CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS"})
+        unsetenv(name);
+    using Flags = std::vector<std::string>;
+    EXPECT_EQ(cargo_rustflags("", "x86_64-unknown-linux-gnu", dir), (Flags{"--cfg", "from_build"}));
+    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_target"}));
+    setenv("CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS", "--cfg from_variable", 1);
+    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_variable"}));
+    setenv("RUSTFLAGS", "--cfg  a --cfg b", 1);
+    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "a", "--cfg", "b"}));
+    setenv("CARGO_ENCODED_RUSTFLAGS", "--cfg\x1f" "a b", 1);
+    EXPECT_EQ(cargo_rustflags("", "", dir), (Flags{"--cfg", "a b"}));
+    for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS"})
+        unsetenv(name);
 }
 
 }  // namespace

@@ -17,14 +17,16 @@ mod visual_studio;
 
 /// The tool's sources in `engine/tools`, each its own translation unit
 /// (their file-scope names need not differ); its CMake main is left out.
-const TOOL_SOURCES: [&str; 15] = [
+const TOOL_SOURCES: [&str; 20] = [
     "vexa_expand.cpp",
     "vexa_expand_args.cpp",
     "vexa_expand_cargo.cpp",
     "vexa_expand_cargo_cli.cpp",
     "vexa_expand_cfg.cpp",
+    "vexa_expand_color.cpp",
     "vexa_expand_crate.cpp",
     "vexa_expand_declared.cpp",
+    "vexa_expand_file_text.cpp",
     "vexa_expand_help.cpp",
     "vexa_expand_json.cpp",
     "vexa_expand_layout.cpp",
@@ -33,6 +35,9 @@ const TOOL_SOURCES: [&str; 15] = [
     "vexa_expand_process.cpp",
     "vexa_expand_report.cpp",
     "vexa_expand_rustfmt.cpp",
+    "vexa_expand_strip.cpp",
+    "vexa_expand_target.cpp",
+    "vexa_expand_toml.cpp",
 ];
 
 fn main() {

@@ -7,21 +7,39 @@ use std::process::Command;
 
 const TESTDATA: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/../../engine/tools/testdata");
 
-fn run_in(program: &str, dir: &str, args: &[&str]) -> (i32, String, String) {
-    let output = Command::new(program).args(args).current_dir(dir).output().unwrap();
+/// The variables that bring in rustflags, as (name, value) pairs to set.
+const RUSTFLAGS_VARIABLES: [&str; 3] = ["RUSTFLAGS", "CARGO_ENCODED_RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS"];
+
+fn run_with(program: &str, dir: &str, args: &[&str], env: &[(&str, &str)]) -> (i32, String, String) {
+    let mut command = Command::new(program);
+    command.args(args).current_dir(dir);
+    for name in RUSTFLAGS_VARIABLES {
+        command.env_remove(name);
+    }
+    command.envs(env.iter().copied());
+    let output = command.output().unwrap();
     let text = |bytes: Vec<u8>| String::from_utf8(bytes).unwrap();
     (output.status.code().unwrap(), text(output.stdout), text(output.stderr))
+}
+
+fn run_in(program: &str, dir: &str, args: &[&str]) -> (i32, String, String) {
+    run_with(program, dir, args, &[])
 }
 
 fn run(args: &[&str]) -> (i32, String, String) {
     run_in(env!("CARGO_BIN_EXE_vexa-expand"), TESTDATA, args)
 }
 
-/// `cargo vexa-expand ARGS` in the fixture crate, as cargo runs it.
-fn cargo_vexa_expand(args: &[&str]) -> (i32, String, String) {
+/// `cargo vexa-expand ARGS` in `dir` with `env`, as cargo runs it.
+fn cargo_vexa_expand_with(dir: &str, args: &[&str], env: &[(&str, &str)]) -> (i32, String, String) {
     let mut all = vec!["vexa-expand"];
     all.extend_from_slice(args);
-    run_in(env!("CARGO_BIN_EXE_cargo-vexa-expand"), &format!("{}/user_crate", TESTDATA), &all)
+    run_with(env!("CARGO_BIN_EXE_cargo-vexa-expand"), dir, &all, env)
+}
+
+/// `cargo vexa-expand ARGS` in the fixture crate, as cargo runs it.
+fn cargo_vexa_expand(args: &[&str]) -> (i32, String, String) {
+    cargo_vexa_expand_with(&format!("{}/user_crate", TESTDATA), args, &[])
 }
 
 fn fixture(name: &str) -> String {
@@ -59,12 +77,12 @@ fn cfg_attr_derives_follow_the_features_and_cfgs_given() {
         (&["--no-default-features", "--item", "units::metric::Kilometers"], "Signed for Kilometers", false),
         (&["--no-default-features", "--features", "signed", "--item", "units::metric::Kilometers"], "Signed for", true),
         (&["--item", "units::metric::Miles"], "Zero for Miles", false),
-        (&["--cfg", "target_os=\"linux\"", "--item", "units::metric::Miles"], "Zero for Miles", true),
+        (&["--cfg", "has_miles", "--item", "units::metric::Miles"], "Zero for Miles", true),
     ];
     for (args, impl_header, expanded) in cases {
         let (status, out, err) = cargo_vexa_expand(args);
         assert_eq!((status, out.contains(impl_header)), (0, expanded), "{:?}: {}{}", args, out, err);
-        let undecided = err.contains("cannot decide whether `target_os = \"linux\"` holds");
+        let undecided = err.contains("cannot decide whether `has_miles` holds");
         assert_eq!(undecided, args.contains(&"units::metric::Miles") && !expanded, "{:?}: {}", args, err);
     }
 }
@@ -76,7 +94,7 @@ fn command_line_errors_name_what_is_wrong() {
         (&["Bogus", "meters.rs"], 2, "`Bogus` is not a derive of vexa_derive"),
         (&["Zero", "missing.rs"], 2, "cannot read missing.rs"),
         (&["--cfg", "a b"], 2, "`--cfg a b` is neither NAME nor KEY=\"VALUE\""),
-        (&["--frobnicate"], 2, "unknown option `--frobnicate`"),
+        (&["--frobnicate"], 2, "error: unexpected argument '--frobnicate' found"),
     ];
     for (args, status, message) in cases {
         let (got, _, err) = run(args);
@@ -85,7 +103,7 @@ fn command_line_errors_name_what_is_wrong() {
     let crate_cases: [(&[&str], &str); 3] = [
         (&["--bin", "nope"], "package `user_crate` has no binary `nope`"),
         (&["--features", "nope"], "package `user_crate` has no feature `nope`"),
-        (&["--item", "units::Nope"], "the crate has no struct, enum or union `units::Nope`"),
+        (&["--item", "units::Nope"], "the crate has no struct, enum, union or module `units::Nope`"),
     ];
     for (args, message) in crate_cases {
         let (got, _, err) = cargo_vexa_expand(args);
@@ -112,4 +130,111 @@ fn no_arguments_in_a_terminal_prints_the_help() {
     assert_eq!(output.status.code(), Some(2));
     assert!(printed.starts_with("usage: vexa-expand"), "{}", printed);
     assert!(printed.contains("cargo vexa-expand:"), "{}", printed);
+}
+
+#[test]
+fn help_and_options_it_does_not_have_print_as_their_fixtures() {
+    assert_eq!(cargo_vexa_expand(&["--help"]), (0, fixture("cargo_help.out"), String::new()));
+    assert_eq!(cargo_vexa_expand(&["--bogus"]), (2, String::new(), fixture("cargo_unknown_option.err")));
+    assert_eq!(cargo_vexa_expand(&["--theme=GitHub"]), (2, String::new(), fixture("cargo_option_elsewhere.err")));
+    let (status, _, err) = cargo_vexa_expand(&["-j", "4"]);
+    assert!(status == 2 && err.contains("tip: vexa-expand compiles nothing"), "{}", err);
+}
+
+#[test]
+fn an_item_path_names_an_item_or_a_module_and_nothing_else() {
+    let (status, out, _) = cargo_vexa_expand(&["--no-rustfmt", "shapes"]);
+    assert_eq!(status, 0);
+    assert!(out.starts_with("mod shapes {\n    use vexa_derive::Unsigned as Marker;"), "{}", out);
+    assert!(out.contains("        impl _vexa_traits::Unsigned for Radius {}"), "{}", out);
+    assert!(out.ends_with("    }\n}\n"), "{}", out);
+    let refusals: [(&str, &str); 4] = [
+        ("Level::Low", "error: `Level::Low` names a variant of enum `Level`; give the enum, or its module\n"),
+        ("level", "error: `level` names a function; give a struct, enum, union or module\n"),
+        ("colors::MILES", "error: `colors::MILES` names a constant; give a struct, enum, union or module\n"),
+        ("units::Nope", "error: the crate has no struct, enum, union or module `units::Nope`\n"),
+    ];
+    for (path, message) in refusals {
+        let (status, out, err) = cargo_vexa_expand(&[path]);
+        assert_eq!((status, out.as_str()), (1, ""), "{}", path);
+        assert!(err.ends_with(message), "{}: {}", path, err);
+    }
+}
+
+#[test]
+fn ugly_prints_each_impl_as_the_derive_gives_it() {
+    let (status, out, _) = cargo_vexa_expand(&["--ugly", "units::Meters"]);
+    let lines: Vec<&str> = out.lines().collect();
+    assert_eq!((status, lines.len()), (0, 4), "{}", out);
+    assert_eq!(lines[..2], ["#[derive(Clone, Copy, Zero, One)]", "pub struct Meters(pub f64);"]);
+    assert!(lines[2].starts_with("# [ allow ( non_upper_case_globals , unused_qualifications ) ] const _ : ( ) = {"), "{}", out);
+    assert!(lines[3].contains("impl _vexa_traits :: One for Meters {"), "{}", out);
+}
+
+#[test]
+fn color_tells_keywords_literals_comments_and_generated_code_apart() {
+    let (status, out, _) = cargo_vexa_expand(&["--color", "always", "Wrapper"]);
+    assert_eq!(status, 0);
+    for painted in [
+        "\x1b[35mpub\x1b[0m \x1b[35mstruct\x1b[0m Wrapper<T>(T);",  // the item: keywords only
+        "\x1b[2m/// The impls name the bare `Wrapper`, which the tool says after them.\x1b[0m",
+        "\x1b[35mimpl\x1b[0m \x1b[36m_vexa_traits::Zero\x1b[0m \x1b[35mfor\x1b[0m \x1b[36mWrapper\x1b[0m",  // generated code
+        "\x1b[2m// `Wrapper` is generic: the impls above name the bare type, which the compiler rejects\x1b[0m",
+    ] {
+        assert!(out.contains(painted), "{:?} not in {}", painted, out);
+    }
+    let (_, literal, _) = cargo_vexa_expand(&["--color=always", "shapes"]);
+    assert!(literal.contains("\x1b[32m\"a text\n   that keeps its lines\"\x1b[0m"), "{}", literal);
+    for plain in [&["--color", "never", "Wrapper"][..], &["Wrapper"]] {
+        let (status, out, _) = cargo_vexa_expand(plain);
+        assert!(status == 0 && !out.contains('\x1b'), "{:?}: {}", plain, out);
+    }
+    let (status, _, err) = cargo_vexa_expand(&["--color", "sometimes"]);
+    assert!(status == 2 && err.contains("choose auto, always or never"), "{}", err);
+    let (status, file, _) = run(&["--color", "always", "Zero", "meters.rs"]);
+    assert!(status == 0 && file.starts_with("\x1b[2m// #[derive(Zero)] on struct Meters"), "{}", file);
+    assert!(file.contains("\x1b[35mimpl\x1b[0m \x1b[36m_vexa_traits::Zero\x1b[0m"), "{}", file);
+}
+
+#[test]
+fn verbose_shows_the_commands_run_with_the_flags_passed_to_cargo() {
+    let (status, _, err) = cargo_vexa_expand(&["--verbose", "--offline", "--locked", "--frozen", "units::Meters"]);
+    assert_eq!(status, 0, "{}", err);
+    for command in [
+        "cargo metadata --format-version 1 --no-deps --offline --locked --frozen --manifest-path ",
+        "     Running `rustc --print cfg -C debug-assertions=on`\n",
+    ] {
+        assert!(err.contains(command), "{:?} not in {}", command, err);
+    }
+    let (_, _, release) = cargo_vexa_expand(&["--verbose", "--release", "units::Meters"]);
+    assert!(release.contains("Running `rustc --print cfg -C debug-assertions=off`"), "{}", release);
+}
+
+/// `units::metric::Miles` derives Zero under `cfg(has_miles)`, which the
+/// rustflags set the way cargo reads them: the variables first, then the
+/// cargo config of the working directory (here a scratch directory beside
+/// the crate, which --manifest-path names).
+#[test]
+fn rustflags_and_the_target_decide_cfgs_as_cargo_passes_them() {
+    let scratch = format!("{}/rustflags", env!("CARGO_TARGET_TMPDIR"));
+    std::fs::create_dir_all(format!("{}/.cargo", scratch)).unwrap();
+    std::fs::write(format!("{}/.cargo/config.toml", scratch), "[build]\nrustflags = [\"--cfg\", \"has_miles\"]\n").unwrap();
+    let manifest = format!("{}/user_crate/Cargo.toml", TESTDATA);
+    let args = ["--manifest-path", manifest.as_str(), "units::metric::Miles"];
+    let cases: [(&[(&str, &str)], bool); 5] = [
+        (&[], true),
+        (&[("RUSTFLAGS", "")], false),
+        (&[("RUSTFLAGS", "-C opt-level=1 --cfg has_miles")], true),
+        (&[("CARGO_ENCODED_RUSTFLAGS", "--cfg\x1fhas_miles"), ("RUSTFLAGS", "")], true),
+        (&[("CARGO_ENCODED_RUSTFLAGS", "")], false),
+    ];
+    for (env, expanded) in cases {
+        let (status, out, err) = cargo_vexa_expand_with(&scratch, &args, env);
+        assert_eq!((status, out.contains("Zero for Miles")), (0, expanded), "{:?}: {}{}", env, out, err);
+    }
+    let targets = format!("{}/targets_crate", TESTDATA);
+    for (triple, derive) in [("x86_64-unknown-linux-gnu", "Zero for ByTarget"), ("x86_64-pc-windows-msvc", "One for ByTarget")] {
+        let (status, out, err) = cargo_vexa_expand_with(&targets, &["--target", triple, "ByTarget"], &[]);
+        assert_eq!((status, out.contains(derive)), (0, true), "{}: {}{}", triple, out, err);
+    }
 }

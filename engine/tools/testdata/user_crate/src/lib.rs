@@ -13,6 +13,10 @@ pub enum Level {
     High = 10,
 }
 
+/// The impls name the bare `Wrapper`, which the tool says after them.
+#[derive(vexa_derive::Zero)]
+pub struct Wrapper<T>(T);
+
 pub fn level() -> Level {
     Level::Low
 }

@@ -3,5 +3,5 @@
 #[cfg_attr(all(feature = "serde", not(feature = "signed")), derive(serde::Serialize))]
 pub struct Kilometers(pub f64);
 
-#[cfg_attr(target_os = "linux", derive(vexa_derive::Zero))]
+#[cfg_attr(has_miles, derive(vexa_derive::Zero))]
 pub struct Miles(pub f64);

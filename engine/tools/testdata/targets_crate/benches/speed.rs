@@ -1,0 +1,6 @@
+#[derive(vexa_derive::Zero)]
+struct Timing(f64);
+
+#[cfg(test)]
+#[derive(vexa_derive::One)]
+struct Baseline(f64);

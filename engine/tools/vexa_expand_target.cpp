@@ -1,0 +1,162 @@
+#include "vexa_expand_target.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "vexa_expand_process.h"
+#include "vexa_expand_report.h"
+#include "vexa_expand_toml.h"
+
+namespace vexa::tools {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::vector<std::string> split(const std::string& text, bool (*separator)(char)) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !separator(text[i])) {
+            piece += text[i];
+        } else if (!piece.empty()) {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+    }
+    return pieces;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_unit_separator(char c) { return c == '\x1f'; }
+
+// CARGO_TARGET_X86_64_UNKNOWN_LINUX_GNU_RUSTFLAGS for x86_64-unknown-linux-gnu.
+std::string target_variable(const std::string& triple) {
+    std::string name = "CARGO_TARGET_";
+    for (char c : triple) name += (c == '-' || c == '.') ? '_' : (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    return name + "_RUSTFLAGS";
+}
+
+// The cargo config files, the nearest first: .cargo/config.toml (or the
+// older .cargo/config) in `directory` and each parent, then CARGO_HOME's.
+std::vector<std::string> config_texts(const std::string& directory) {
+    std::vector<std::string> texts;
+    auto add = [&](const std::string& dir) {
+        for (const char* name : {"/.cargo/config.toml", "/.cargo/config"}) {
+            std::string text;
+            if (access((dir + name).c_str(), R_OK) == 0 && read_input(dir + name, text)) {
+                texts.push_back(text);
+                return;
+            }
+        }
+    };
+    std::string dir = directory;
+    while (!dir.empty()) {
+        add(dir == "/" ? "" : dir);
+        if (dir == "/") break;
+        const size_t slash = dir.rfind('/');
+        dir = slash == 0 ? "/" : slash == std::string::npos ? "" : dir.substr(0, slash);
+    }
+    const std::string home = environment("CARGO_HOME");
+    const std::string user = environment("HOME");
+    if (!home.empty()) {
+        add(home.substr(0, home.find_last_not_of('/') + 1));
+    } else if (!user.empty()) {
+        add(user + "/.cargo");
+    }
+    return texts;
+}
+
+bool configured(const std::vector<std::string>& configs, const std::string& table, std::vector<std::string>& flags) {
+    for (const std::string& text : configs) {
+        std::vector<std::string> values;
+        if (!toml_value(text, table, "rustflags", values)) continue;
+        flags.clear();
+        for (const std::string& value : values)
+            for (const std::string& flag : values.size() == 1 ? split(value, is_space) : std::vector<std::string>{value})
+                flags.push_back(flag);
+        return true;
+    }
+    return false;
+}
+
+// A profile's setting, looked up through `inherits`; `fallback` gets the
+// built-in profiles' own value when no table sets it.
+std::string profile_setting(const std::string& manifest, std::string profile, const char* key,
+                            std::string (*fallback)(const std::string& builtin)) {
+    for (int hops = 0; hops < 16; ++hops) {
+        std::vector<std::string> values;
+        if (toml_value(manifest, "profile." + profile, key, values) && !values.empty()) return values.front();
+        if (profile == "dev" || profile == "release") return fallback(profile);
+        if (profile == "test" || profile == "bench") {
+            profile = profile == "test" ? "dev" : "release";
+        } else if (!toml_value(manifest, "profile." + profile, "inherits", values) || values.empty()) {
+            return fallback("dev");
+        } else {
+            profile = values.front();
+        }
+    }
+    return fallback("dev");
+}
+
+}  // namespace
+
+std::vector<std::string> cargo_rustflags(const std::string& target, const std::string& host,
+                                         const std::string& directory) {
+    if (std::getenv("CARGO_ENCODED_RUSTFLAGS")) return split(environment("CARGO_ENCODED_RUSTFLAGS"), is_unit_separator);
+    if (std::getenv("RUSTFLAGS")) return split(environment("RUSTFLAGS"), is_space);
+    const std::string triple = target.empty() ? host : target;
+    if (!triple.empty() && std::getenv(target_variable(triple).c_str()))
+        return split(environment(target_variable(triple).c_str()), is_space);
+    const std::vector<std::string> configs = config_texts(directory);
+    std::vector<std::string> flags;
+    if (!triple.empty() && configured(configs, "target." + triple, flags)) return flags;
+    if (std::getenv("CARGO_BUILD_RUSTFLAGS")) return split(environment("CARGO_BUILD_RUSTFLAGS"), is_space);
+    configured(configs, "build", flags);
+    return flags;
+}
+
+bool profile_debug_assertions(const std::string& manifest_text, const std::string& profile) {
+    return profile_setting(manifest_text, profile, "debug-assertions", [](const std::string& builtin) {
+               return std::string(builtin == "dev" ? "true" : "false");
+           }) == "true";
+}
+
+std::string profile_panic(const std::string& manifest_text, const std::string& profile) {
+    return profile_setting(manifest_text, profile, "panic", [](const std::string&) { return std::string("unwind"); });
+}
+
+bool add_compiler_cfgs(const BuildSettings& settings, CfgSet& cfg, std::string& error) {
+    const std::string rustc = environment("RUSTC").empty() ? "rustc" : environment("RUSTC");
+    std::string host;
+    char cwd[PATH_MAX];
+    const std::string directory = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    if (settings.target.empty()) {
+        const ProgramOutput version = run_program({rustc, "-vV"});
+        const size_t at = version.out.find("\nhost: ");
+        if (at != std::string::npos) host = version.out.substr(at + 7, version.out.find('\n', at + 7) - at - 7);
+    }
+    std::string manifest;
+    if (!settings.workspace_manifest.empty()) read_input(settings.workspace_manifest, manifest);
+    std::vector<std::string> argv = {rustc, "--print", "cfg"};
+    if (!settings.target.empty()) argv.insert(argv.end(), {"--target", settings.target});
+    argv.insert(argv.end(), {"-C", std::string("debug-assertions=") +
+                                       (profile_debug_assertions(manifest, settings.profile) ? "on" : "off")});
+    const bool tested = settings.profile == "test" || settings.profile == "bench";
+    if (!tested && profile_panic(manifest, settings.profile) == "abort") argv.insert(argv.end(), {"-C", "panic=abort"});
+    for (const std::string& flag : cargo_rustflags(settings.target, host, directory)) argv.push_back(flag);
+    const ProgramOutput printed = run_program(argv);
+    if (!printed.started || printed.status != 0) {
+        error = "`" + rustc + " --print cfg` failed" + (printed.started ? ":\n" + printed.err : std::string(": cannot run it"));
+        return false;
+    }
+    cfg.add_target_cfgs(printed.out);
+    return true;
+}
+
+}  // namespace vexa::tools

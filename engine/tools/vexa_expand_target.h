@@ -1,0 +1,36 @@
+// The cfgs that the compiler would build the crate with, gathered where
+// cargo gathers them: `rustc --print cfg` for the host or `--target`, with
+// the rustflags cargo would pass (CARGO_ENCODED_RUSTFLAGS, RUSTFLAGS,
+// the config's target.TRIPLE.rustflags, then build.rustflags) and the
+// profile's debug-assertions and panic settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vexa_expand_cfg.h"
+
+namespace vexa::tools {
+
+struct BuildSettings {
+    std::string target;                // --target TRIPLE; empty: the host
+    std::string profile = "dev";       // dev, release, test, bench or a custom profile
+    std::string workspace_manifest;    // the Cargo.toml holding the [profile] tables
+};
+
+// The rustflags cargo would pass to rustc for `target` (empty: the host,
+// named by `host`), from the environment and the cargo config files found
+// from `directory` upward and in CARGO_HOME.
+std::vector<std::string> cargo_rustflags(const std::string& target, const std::string& host,
+                                         const std::string& directory);
+
+// Whether the profile turns debug assertions on, and its `panic` strategy,
+// by the manifest's [profile.NAME] tables and their `inherits`.
+bool profile_debug_assertions(const std::string& manifest_text, const std::string& profile);
+std::string profile_panic(const std::string& manifest_text, const std::string& profile);
+
+// Runs rustc ($RUSTC, else rustc on PATH) and adds what it prints to `cfg`;
+// false with `error` when it fails.
+bool add_compiler_cfgs(const BuildSettings& settings, CfgSet& cfg, std::string& error);
+
+}  // namespace vexa::tools

@@ -1,0 +1,18 @@
+// A reader of the few values that cargo's files give vexa-expand: the
+// rustflags of a cargo config and a manifest's profile settings. It reads a
+// key's value in one table, `[table] key = ...` or `table.key = ...` at the
+// top, as strings: a string, each string of an array, or a bare value
+// (`true`) as written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vexa::tools {
+
+// The value of `key` in `table` ("build", "profile.release",
+// "target.x86_64-unknown-linux-gnu"); false when the text does not set it.
+bool toml_value(const std::string& text, const std::string& table, const std::string& key,
+                std::vector<std::string>& values);
+
+}  // namespace vexa::tools
