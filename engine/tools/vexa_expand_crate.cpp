@@ -252,7 +252,7 @@ private:
         try {
             const Input input(tokens, count, source.arena.data(), source.arena.size());
             const ParseOutcome parsed = parse_item(input);
-            if (!parsed.ok) {
+            if (!parsed.ok()) {
                 report_parse_failure(source, cut, parsed, aliases, reporter);
                 return std::string();
             }
@@ -299,7 +299,8 @@ private:
             for (const auto& alias : aliases) names_a_derive = names_a_derive || alias.first == word;
         }
         if (!names_a_derive) return;
-        for (const ParseMessage& message : parsed.errors) {
+        if (parsed.error) {
+            const ParseMessage& message = *parsed.error;
             SourceLocation from = source.ends[cut.end - 1], to = from;
             if (message.start != kCallSite) {
                 from = source.starts[cut.begin + message.start.token().value()];

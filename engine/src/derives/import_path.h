@@ -23,8 +23,9 @@ void anon_const_trick(OpBuffer& out, GroupOutput groups, EmitItems&& emit_items)
 
 class VexaTraits {
 public:
-    // Reads the item's own `#[vexa_traits = "..."]`; aborts on a malformed one.
-    explicit VexaTraits(const DeriveInput& input);
+    // Reads the item's own `#[helper_attribute = "..."]` (`vexa_traits`, the
+    // row's helper); aborts on a malformed one.
+    VexaTraits(const DeriveInput& input, Str helper_attribute);
 
     Op import_ident;  // IMPORT, bound by value wherever a template writes it
     bool is_explicit = false;

@@ -30,9 +30,9 @@ void append_compile_error(OpBuffer& out, const ParseMessage& message, TextStore&
 // The checks of the row, in its order, then its expansion function.
 OpBuffer expand_by_row(const DeriveEntry& row, DeriveInput& input) {
     Maybe<VexaTraits> traits;
-    if (row.helper_read == kHelperFirst) traits.emplace(input);
+    if (row.helper_read == kHelperFirst) traits.emplace(input, row.helper_attribute);
     refuse_unaccepted_shape(row, input.tokens, input.shape);
-    if (row.helper_read == kShapeFirst) traits.emplace(input);
+    if (row.helper_read == kShapeFirst) traits.emplace(input, row.helper_attribute);
     if (traits) input.traits = &*traits;
     return row.expand(input);
 }
@@ -42,11 +42,7 @@ OpBuffer expand_by_row(const DeriveEntry& row, DeriveInput& input) {
 void run_derive(const DeriveEntry& row, const Input& input, GroupOutput groups,
                 const vexa_identifier_rules* identifier_rules, Outcome& outcome) {
     ParseOutcome parsed = parse_item(input);
-    if (!parsed.ok) {
-        for (const ParseMessage& message : parsed.errors)
-            append_compile_error(outcome.output, message, outcome.texts);
-        return;
-    }
+    if (parsed.error) return append_compile_error(outcome.output, *parsed.error, outcome.texts);
     try {
         const ItemShape shape = shape_of(parsed.item);
         DeriveInput derive_input{input, parsed.item, shape, outcome.texts, groups, identifier_rules};

@@ -116,8 +116,8 @@ private:
 // one space after each; a text piece whose text an earlier one has becomes a
 // repeat of that one's group (a clone for the shim, where lexing the same
 // text again would cost the compiler more; in what the derives write three
-// text pieces in four repeat an earlier one). The loops walk plain pointers:
-// the engine is built at -Og, which leaves container accessors uninlined.
+// text pieces in four repeat an earlier one). The loops walk plain pointers
+// (the code shape at -Og: build/toolchain.rs).
 void gather_texts(Assembly& out, size_t text_size, size_t text_count) {
     if (text_count == 0) return;
     out.text.assign(text_size, ' ');  // sized once: the pieces point into it
@@ -172,10 +172,10 @@ public:
         open_.push_back({ops, 0, VEXA_CALL_SITE, VEXA_DELIM_NONE});
     }
 
-    // A token's work is done in the loop itself, since at -Og a call per op
-    // would cost more than the work: a call-site identifier becomes a name
-    // piece, a text piece's text is counted, to be gathered once every piece
-    // has its place.
+    // A token's work is done in the loop itself, with no call per op (the
+    // code shape at -Og: build/toolchain.rs): a call-site identifier becomes
+    // a name piece, a text piece's text is counted, to be gathered once every
+    // piece has its place.
     void gather(const Op* const first, const Op* op, Assembly& out) {
         while (op != first) {
             --op;
@@ -267,8 +267,8 @@ vexa_assembly Assembly::view() const {
 void assemble(const Array<Op>& ops, Assembly& out) {
     out.pieces = Uninitialized<Op>(ops.size());  // at most a piece per op
     // What the derives write has some 17 ops per group and 10 per distinct
-    // name: an eighth of the ops spares both vectors their regrowing (at -Og
-    // a push that regrows costs several times one that does not).
+    // name: an eighth of the ops spares both arrays their regrowing (the
+    // code shape at -Og: build/toolchain.rs).
     out.steps.reserve(ops.size() / 8 + 1);
     out.names.reserve(ops.size() / 8 + 1);
     Gatherer gatherer(out.pieces.get(), ops.size());

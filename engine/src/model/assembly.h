@@ -9,8 +9,9 @@
 
 namespace vexa {
 
-// An array left uninitialised until written: at -Og a growable array fills its
-// elements one by one first. (<memory> would cost every unit its parse.)
+// An array left uninitialised until written, where a growable array would
+// fill its elements first (the code shape at -Og: build/toolchain.rs).
+// (<memory> would cost every unit its parse.)
 template <typename T>
 class Uninitialized {
 public:

@@ -63,7 +63,8 @@ void OpBuffer::copy_range(const Input& input, TokenRange range) {
 }
 
 // Most runs between placeholders and most bound values are a few ops or
-// none, which -Og would still send through the whole range insert.
+// none: pushed one by one (the engine's code shape at -Og: see the build
+// flags in build/toolchain.rs).
 void OpBuffer::append(OpsView ops) {
     if (ops.size <= 8) {
         for (size_t i = 0; i < ops.size; ++i) ops_.push_back(ops.data[i]);

@@ -98,7 +98,8 @@ public:
     void clear() { destroy_from(0); }
 
 private:
-    // At -Og a loop over elements that need no destruction would still run.
+    // No loop over elements that need no destruction (the code shape at
+    // -Og: build/toolchain.rs).
     void destroy_from(size_t size) {
         if constexpr (!std::is_trivially_destructible_v<T>) {
             while (size_ > size) data_[--size_].~T();
