@@ -4,4 +4,5 @@
 #include "../src/model/item_shape.cpp"
 #include "../src/model/template.cpp"
 #include "../src/model/tokens.cpp"
+#include "../src/support/assert.cpp"
 #include "../src/support/text.cpp"

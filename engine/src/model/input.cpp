@@ -81,6 +81,7 @@ Input::Input(const vexa_token* tokens, size_t count, const char* arena, size_t a
 }
 
 Text Input::display(TokenIndex ident) const {
+    VEXA_ASSERT(kind(ident) == TokenKind::Ident);
     Text out(is_raw(ident) ? "r#" : "");
     out += text(ident);
     return out;

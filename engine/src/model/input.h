@@ -44,16 +44,14 @@ public:
     Input(const vexa_token* tokens, size_t count, const char* arena, size_t arena_len);
 
     size_t size() const { return count_; }
-    TokenKind kind(TokenIndex i) const { return static_cast<TokenKind>(tokens_[i.value()].kind); }
-    Str text(TokenIndex i) const {
-        return {arena_ + tokens_[i.value()].text_offset, tokens_[i.value()].text_len};
-    }
+    TokenKind kind(TokenIndex i) const { return static_cast<TokenKind>(record(i).kind); }
+    Str text(TokenIndex i) const { return {arena_ + record(i).text_offset, record(i).text_len}; }
     // Each reading of the flag byte checks the kind that gives it that meaning.
-    bool is_raw(TokenIndex i) const { return kind(i) == TokenKind::Ident && (tokens_[i.value()].flag & VEXA_FLAG_RAW); }
-    bool is_joint(TokenIndex i) const { return kind(i) == TokenKind::Punct && (tokens_[i.value()].flag & VEXA_FLAG_JOINT); }
+    bool is_raw(TokenIndex i) const { return kind(i) == TokenKind::Ident && (record(i).flag & VEXA_FLAG_RAW); }
+    bool is_joint(TokenIndex i) const { return kind(i) == TokenKind::Punct && (record(i).flag & VEXA_FLAG_JOINT); }
     // The delimiter of a group's open or close record; Delimiter::None for any other.
     Delimiter delimiter(TokenIndex i) const {
-        return is_group_record(i) ? static_cast<Delimiter>(tokens_[i.value()].flag) : Delimiter::None;
+        return is_group_record(i) ? static_cast<Delimiter>(record(i).flag) : Delimiter::None;
     }
 
     bool is_ident(TokenIndex i, Str word) const {
@@ -69,19 +67,27 @@ public:
     bool is_group_record(TokenIndex i) const { return kind(i) == TokenKind::Open || kind(i) == TokenKind::Close; }
 
     // For a group's open record, the index of its close record.
-    TokenIndex close_of(TokenIndex open) const { return partner_[open.value()]; }
+    TokenIndex close_of(TokenIndex open) const {
+        VEXA_ASSERT(kind(open) == TokenKind::Open);
+        return partner_[open.value()];
+    }
     // The index just past the token tree that starts at i.
     TokenIndex next_tree(TokenIndex i) const {
         return kind(i) == TokenKind::Open ? partner_[i.value()] + 1 : i + 1;
     }
     // The records strictly inside the group that opens at i.
-    TokenRange contents(TokenIndex open) const { return {open + 1, partner_[open.value()]}; }
+    TokenRange contents(TokenIndex open) const { return {open + 1, close_of(open)}; }
     TokenRange all() const { return {TokenIndex(0), TokenIndex(static_cast<uint32_t>(count_))}; }
 
     // The display form of an identifier: its text, with r# when raw.
     Text display(TokenIndex ident) const;
 
 private:
+    const vexa_token& record(TokenIndex i) const {
+        VEXA_ASSERT(i.value() < count_);
+        return tokens_[i.value()];
+    }
+
     const vexa_token* tokens_;
     size_t count_;
     const char* arena_;
