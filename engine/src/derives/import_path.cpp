@@ -56,12 +56,8 @@ VexaTraits::VexaTraits(const DeriveInput& input, Str helper_attribute)
     }
 }
 
-void open_anon_const(OpBuffer& out, GroupOutput groups) {
-    kAnonConst.emit_before(out, Bindings(groups), Slot::Items);
-}
+void open_anon_const(OpBuffer& out) { kAnonConst.emit_before(out, Bindings(), Slot::Items); }
 
-void close_anon_const(OpBuffer& out, GroupOutput groups) {
-    kAnonConst.emit_after(out, Bindings(groups), Slot::Items);
-}
+void close_anon_const(OpBuffer& out) { kAnonConst.emit_after(out, Bindings(), Slot::Items); }
 
 }  // namespace vexa

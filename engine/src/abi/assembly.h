@@ -37,12 +37,14 @@ private:
     T* data_ = nullptr;
 };
 
+using Piece = vexa_piece;
+
 struct Assembly {
-    Uninitialized<Op> pieces;
+    Uninitialized<Piece> pieces;
     size_t piece_count = 0;
     Array<vexa_group_step> steps;
-    Array<char> text;  // the text pieces point into it
-    Array<Op> names;   // the call-site identifiers, each once
+    Array<char> text;     // the text pieces point into it
+    Array<Piece> names;   // the call-site identifiers, each once
 
     vexa_assembly view() const;
 };
