@@ -26,19 +26,14 @@ Piece group_piece() {
 
 // A piece is laid out as an op, its kinds numbered as the op kinds and `of`
 // where an op has `copy`, so the piece of an identifier, punctuation,
-// literal, copy or text op is the op's bytes: a copy's input tree lands in
-// `of.tree` (a per-field copy costs the gathering loop a fifth more).
+// literal, copy or text op is the op's bytes, copied in the gathering loop
+// itself: a copy's input tree lands in `of.tree`. (A copy field by field
+// costs the loop a fifth more, a function for it more again at -Og.)
 static_assert(sizeof(Piece) == sizeof(Op) && offsetof(Piece, kind) == offsetof(Op, kind) &&
                   offsetof(Piece, flag) == offsetof(Op, flag) && offsetof(Piece, span) == offsetof(Op, span) &&
                   offsetof(Piece, of) == offsetof(Op, copy) && offsetof(Piece, text_len) == offsetof(Op, text_len) &&
                   offsetof(Piece, text) == offsetof(Op, text),
               "a piece is laid out as an op");
-
-Piece piece_of(const Op& op) {
-    Piece piece;
-    std::memcpy(&piece, &op, sizeof piece);
-    return piece;
-}
 
 // A zeroed slot array for an open-addressing table: a power of two of
 // slots, at least `minimum` and 16, and the mask that wraps an index into it.
@@ -63,7 +58,7 @@ public:
     // what the derives write, so the table stays mostly free).
     explicit NameTable(size_t bound) : slots_(zeroed_slots(bound, mask_)) {}
 
-    uint32_t entry(const Op& ident, Array<Piece>& names) {
+    uint32_t entry(const Piece& ident, Array<Piece>& names) {
         size_t at = (reinterpret_cast<uintptr_t>(ident.text) >> 3) * 2654435761u;
         for (;; ++at) {
             at &= mask_;
@@ -72,7 +67,7 @@ public:
             const Piece& name = names[slot - 1];
             if (name.text == ident.text && name.text_len == ident.text_len && name.flag == ident.flag) return slot - 1;
         }
-        names.push_back(piece_of(ident));
+        names.push_back(ident);
         slots_[at] = static_cast<uint32_t>(names.size());
         return static_cast<uint32_t>(names.size() - 1);
     }
@@ -213,22 +208,17 @@ public:
             case VEXA_OP_OPEN:
                 complete(*op, out);
                 break;
-            case VEXA_OP_IDENT: {
+            default: {
                 Piece& piece = buffer_[--top_];
-                piece = piece_of(*op);
-                if (op->span == VEXA_CALL_SITE) {
-                    piece.of.name = names_.entry(*op, out.names);
+                std::memcpy(&piece, op, sizeof piece);
+                if (op->kind == VEXA_OP_IDENT && op->span == VEXA_CALL_SITE) {
+                    piece.of.name = names_.entry(piece, out.names);
                     piece.kind = VEXA_PIECE_NAME;
+                } else if (op->kind == VEXA_OP_TEXT) {
+                    text_size_ += op->text_len + 1;
+                    ++text_count_;
                 }
-                break;
             }
-            case VEXA_OP_TEXT:
-                buffer_[--top_] = piece_of(*op);
-                text_size_ += op->text_len + 1;
-                ++text_count_;
-                break;
-            default:
-                buffer_[--top_] = piece_of(*op);
             }
         }
     }

@@ -44,14 +44,23 @@ public:
     Input(const vexa_token* tokens, size_t count, const char* arena, size_t arena_len);
 
     size_t size() const { return count_; }
-    TokenKind kind(TokenIndex i) const { return static_cast<TokenKind>(record(i).kind); }
-    Str text(TokenIndex i) const { return {arena_ + record(i).text_offset, record(i).text_len}; }
+    // The two readings of a record by index check the index (every other
+    // reading of a record checks its kind first); at -Og a helper for it
+    // would leave them uninlined.
+    TokenKind kind(TokenIndex i) const {
+        VEXA_ASSERT(i.value() < count_);
+        return static_cast<TokenKind>(tokens_[i.value()].kind);
+    }
+    Str text(TokenIndex i) const {
+        VEXA_ASSERT(i.value() < count_);
+        return {arena_ + tokens_[i.value()].text_offset, tokens_[i.value()].text_len};
+    }
     // Each reading of the flag byte checks the kind that gives it that meaning.
-    bool is_raw(TokenIndex i) const { return kind(i) == TokenKind::Ident && (record(i).flag & VEXA_FLAG_RAW); }
-    bool is_joint(TokenIndex i) const { return kind(i) == TokenKind::Punct && (record(i).flag & VEXA_FLAG_JOINT); }
+    bool is_raw(TokenIndex i) const { return kind(i) == TokenKind::Ident && (tokens_[i.value()].flag & VEXA_FLAG_RAW); }
+    bool is_joint(TokenIndex i) const { return kind(i) == TokenKind::Punct && (tokens_[i.value()].flag & VEXA_FLAG_JOINT); }
     // The delimiter of a group's open or close record; Delimiter::None for any other.
     Delimiter delimiter(TokenIndex i) const {
-        return is_group_record(i) ? static_cast<Delimiter>(record(i).flag) : Delimiter::None;
+        return is_group_record(i) ? static_cast<Delimiter>(tokens_[i.value()].flag) : Delimiter::None;
     }
 
     bool is_ident(TokenIndex i, Str word) const {
@@ -83,11 +92,6 @@ public:
     Text display(TokenIndex ident) const;
 
 private:
-    const vexa_token& record(TokenIndex i) const {
-        VEXA_ASSERT(i.value() < count_);
-        return tokens_[i.value()];
-    }
-
     const vexa_token* tokens_;
     size_t count_;
     const char* arena_;
