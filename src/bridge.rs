@@ -46,28 +46,22 @@ struct Token {
     text_len: u32,
 }
 
-/// One token tree of a step: `of` holds the member its kind gives it.
+/// One token tree of a step. `of` is engine.h's union of the same name,
+/// read here as the one `u32` all its members are, and only under the
+/// check of the kind whose member it is: a copy's `tree`, a name's `name`,
+/// a repeated text's `kept`. (A Rust union of the three costs this crate's
+/// compile 1 M instructions, a sixth of a percent, for the same loads.)
 #[repr(C)]
 struct Piece {
     kind: u8,
     flag: u8,
     reserved: u16,
     span: u32,
-    of: PieceOf,
+    of: u32,
     text_len: u32,
     text: *const u8,
 }
 
-#[repr(C)]
-#[derive(Clone, Copy)]
-union PieceOf {
-    /// A copy's input record.
-    tree: u32,
-    /// A name's entry in the answer's names.
-    name: u32,
-    /// A repeated text's kept group.
-    kept: u32,
-}
 
 #[repr(C)]
 struct GroupStep {
@@ -114,7 +108,6 @@ const _: [(); 12] = [(); size_of::<Token>()];
 const _: [(); 4] = [(); align_of::<Token>()];
 const _: [(); 16 + size_of::<usize>()] = [(); size_of::<Piece>()];
 const _: [(); align_of::<*const u8>()] = [(); align_of::<Piece>()];
-const _: [(); 4] = [(); size_of::<PieceOf>()];
 const _: [(); 16] = [(); size_of::<GroupStep>()];
 const _: [(); 4] = [(); align_of::<GroupStep>()];
 const _: [(); size_of::<[usize; 8]>()] = [(); size_of::<Assembly>()];
@@ -561,10 +554,8 @@ impl Iterator for Contents<'_> {
                 // SAFETY: the piece's one byte of text is alive while the answer is.
                 let ch = unsafe { *piece.text } as char;
                 take(TokenTree::Punct(Punct::new(ch, spacing)));
-            // SAFETY: a name piece's `of` holds its name.
-            } else if piece.kind == PIECE_NAME && (unsafe { piece.of.name } as usize) < names.len() {
-                // SAFETY: as above.
-                take(TokenTree::Ident(names[unsafe { piece.of.name } as usize].clone()));
+            } else if piece.kind == PIECE_NAME && (piece.of as usize) < names.len() {
+                take(TokenTree::Ident(names[piece.of as usize].clone()));
             } else {
                 take(self.tree(piece));
             }
@@ -576,8 +567,7 @@ impl Contents<'_> {
     fn tree(&mut self, piece: &Piece) -> TokenTree {
         match piece.kind {
             PIECE_NAME => {
-                // SAFETY: a name piece's `of` holds its name.
-                let entry = unsafe { piece.of.name } as usize;
+                let entry = piece.of as usize; // of.name
                 if entry >= self.names.len() {
                     undecodable("a name outside the answer's names");
                 }
@@ -601,8 +591,7 @@ impl Contents<'_> {
                 literal.set_span(span(piece.span, self.call_site, self.flat));
                 TokenTree::Literal(literal)
             }
-            // SAFETY: a copy piece's `of` holds its tree.
-            PIECE_COPY => self.flat.copy(unsafe { piece.of.tree }),
+            PIECE_COPY => self.flat.copy(piece.of), // of.tree
             PIECE_TEXT => {
                 let group = match self.texts.next() {
                     Some(group @ TokenTree::Group(_)) => group,
@@ -615,8 +604,7 @@ impl Contents<'_> {
             }
             PIECE_TEXT_AGAIN => {
                 let kept: &[TokenTree] = self.kept;
-                // SAFETY: a repeated text piece's `of` holds its kept group.
-                let entry = unsafe { piece.of.kept } as usize;
+                let entry = piece.of as usize; // of.kept
                 if entry >= kept.len() {
                     undecodable("a repeat of no text kept before it");
                 }
