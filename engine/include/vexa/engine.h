@@ -118,8 +118,7 @@ enum vexa_piece_kind {
 
 /* One token tree of an assembly step. Which member of `of` holds a value,
  * and what `flag`, `span` and `text` hold, is its kind's (see
- * vexa_piece_kind); what a kind leaves unset is zero, and VEXA_CALL_SITE
- * for `span`. */
+ * vexa_piece_kind); what a kind does not name holds nothing to read. */
 typedef struct vexa_piece {
     uint8_t kind; /* vexa_piece_kind */
     uint8_t flag; /* VEXA_FLAG_RAW, VEXA_FLAG_JOINT or VEXA_FLAG_KEPT, by kind */
@@ -136,7 +135,7 @@ typedef struct vexa_piece {
 
 typedef struct vexa_group_step {
     uint32_t trees;  /* token trees directly inside: its pieces */
-    uint32_t groups; /* of them, VEXA_OP_GROUP pieces */
+    uint32_t groups; /* of them, VEXA_PIECE_GROUP pieces */
     uint32_t span;   /* of the delimiters (VEXA_CALL_SITE for the top level) */
     uint8_t delimiter; /* vexa_delimiter (VEXA_DELIM_NONE for the top level) */
     uint8_t reserved[3]; /* zero */
