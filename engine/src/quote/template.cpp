@@ -58,7 +58,6 @@ OpsView Bindings::get(Slot slot) const {
 
 Template::Prepared::Prepared(const char* source) {
     OpBuffer out;
-    Array<Slot> slots;  // of the placeholders, in order
     Array<Delimiter> open;
     const char* p = source;
     while (*p) {
@@ -68,7 +67,7 @@ Template::Prepared::Prepared(const char* source) {
         } else if (c == '$') {
             const char* start = ++p;
             while (is_word(*p)) ++p;
-            slots.push_back(slot_named(Str(start, p - start), source));
+            slots.push_back(slot_named(Str(start, p - start), source));  // in order
             Op op{};
             op.kind = kPlaceholder;
             op.span = VEXA_CALL_SITE;
@@ -105,7 +104,6 @@ Template::Prepared::Prepared(const char* source) {
     if (!open.empty()) throw InternalError(Text("unbalanced template: ") + source);
     tokens = static_cast<Array<Op>&&>(out.ops());
     fold_call_site_groups(tokens, text, texts);
-    this->slots = static_cast<Array<Slot>&&>(slots);
     // The placeholders split both spellings into the same runs.
     const Op* token_run = tokens.begin();
     const Op* text_run = text.begin();
