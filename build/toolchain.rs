@@ -90,6 +90,24 @@ pub struct Toolchain {
     pub library_file: &'static str,
 }
 
+// The engine compiles at -Og in every profile: the best total of compile
+// time and expansion speed. For the engine as one unit g++ takes 1.8 / 2.2 /
+// 3.3 / 4.4 s at -O0 / -Og / -O1 / -O2, and expands the benchmark's whole
+// crate in 458 / 106 / 62 / 45 ms; inside rustc -Og and -O1 measured the same.
+// -Og inlines little, so the engine's hot loops are written for it:
+// - they walk plain pointers (the assembly's gathering, its texts), since
+//   container accessors stay calls, and a call per op costs more than the
+//   op's own work;
+// - a run of a few ops is pushed one by one (OpBuffer::append), since the
+//   whole range insert is a long path even for none;
+// - buffers that are written whole are left uninitialised until then (the
+//   assembly's pieces and tables), since a growable array would first fill
+//   its elements one by one;
+// - arrays are reserved from a measured bound (the assembly's steps and
+//   names, an eighth of the ops), since a push that regrows costs several
+//   times one that does not;
+// - Array skips the destruction loop of elements that need none, which
+//   -Og would still run.
 const GNU_FLAGS: [&str; 3] = ["-std=c++17", "-Og", "-pipe"];
 /// Position independence and hidden symbols, where the target has them
 /// (every target but Windows).

@@ -21,14 +21,14 @@ const TOKEN_LITERAL: u8 = 2;
 const TOKEN_GROUP_OPEN: u8 = 3;
 const TOKEN_GROUP_CLOSE: u8 = 4;
 
-const OP_IDENT: u8 = 0;
-const OP_PUNCT: u8 = 1;
-const OP_LITERAL: u8 = 2;
-const OP_COPY: u8 = 5;
-const OP_TEXT: u8 = 6;
-const OP_GROUP: u8 = 7;
-const OP_NAME: u8 = 8;
-const OP_TEXT_AGAIN: u8 = 9;
+const PIECE_IDENT: u8 = 0;
+const PIECE_PUNCT: u8 = 1;
+const PIECE_LITERAL: u8 = 2;
+const PIECE_COPY: u8 = 5;
+const PIECE_TEXT: u8 = 6;
+const PIECE_GROUP: u8 = 7;
+const PIECE_NAME: u8 = 8;
+const PIECE_TEXT_AGAIN: u8 = 9;
 
 const FLAG_RAW: u8 = 1;
 const FLAG_JOINT: u8 = 2;
@@ -46,16 +46,22 @@ struct Token {
     text_len: u32,
 }
 
+/// One token tree of a step. `of` is engine.h's union of the same name,
+/// read here as the one `u32` all its members are, and only under the
+/// check of the kind whose member it is: a copy's `tree`, a name's `name`,
+/// a repeated text's `kept`. (A Rust union of the three costs this crate's
+/// compile 1 M instructions, a sixth of a percent, for the same loads.)
 #[repr(C)]
-struct Op {
+struct Piece {
     kind: u8,
     flag: u8,
     reserved: u16,
     span: u32,
-    copy: u32,
+    of: u32,
     text_len: u32,
     text: *const u8,
 }
+
 
 #[repr(C)]
 struct GroupStep {
@@ -68,20 +74,21 @@ struct GroupStep {
 
 #[repr(C)]
 struct Assembly {
-    pieces: *const Op,
+    pieces: *const Piece,
     piece_count: usize,
     steps: *const GroupStep,
     step_count: usize,
     text: *const u8,
     text_len: usize,
-    names: *const Op,
+    names: *const Piece,
     name_count: usize,
 }
 
 #[repr(C)]
 struct ExpandResult {
     status: c_int,
-    ops: *const Op,
+    /// The ops, which the shim does not read: it reads their assembly.
+    ops: *const c_void,
     op_count: usize,
     message: *const u8,
     message_len: usize,
@@ -99,8 +106,8 @@ struct IdentifierRules {
 // C++ side: a size or alignment that differs fails to compile here.
 const _: [(); 12] = [(); size_of::<Token>()];
 const _: [(); 4] = [(); align_of::<Token>()];
-const _: [(); 16 + size_of::<usize>()] = [(); size_of::<Op>()];
-const _: [(); align_of::<*const u8>()] = [(); align_of::<Op>()];
+const _: [(); 16 + size_of::<usize>()] = [(); size_of::<Piece>()];
+const _: [(); align_of::<*const u8>()] = [(); align_of::<Piece>()];
 const _: [(); 16] = [(); size_of::<GroupStep>()];
 const _: [(); 4] = [(); align_of::<GroupStep>()];
 const _: [(); size_of::<[usize; 8]>()] = [(); size_of::<Assembly>()];
@@ -329,7 +336,7 @@ impl<'input> Answer<'input> {
         answer
     }
 
-    fn pieces(&self) -> &[Op] {
+    fn pieces(&self) -> &[Piece] {
         let assembly = &self.result.assembly;
         // SAFETY: the engine owns `piece_count` pieces at `pieces` until release.
         unsafe { engine_slice(assembly.pieces, assembly.piece_count) }
@@ -341,9 +348,9 @@ impl<'input> Answer<'input> {
         unsafe { engine_slice(assembly.steps, assembly.step_count) }
     }
 
-    fn names(&self) -> &[Op] {
+    fn names(&self) -> &[Piece] {
         let assembly = &self.result.assembly;
-        // SAFETY: the engine owns `name_count` ops at `names` until release.
+        // SAFETY: the engine owns `name_count` pieces at `names` until release.
         unsafe { engine_slice(assembly.names, assembly.name_count) }
     }
 
@@ -485,12 +492,12 @@ fn assemble(answer: &Answer<'_>, flat: &Flattened) -> TokenStream {
 
 /// The answer's call-site identifiers, each made once: its name pieces
 /// clone them, which costs a fraction of checking and interning the text.
-fn make_names(ops: &[Op], call_site: Span) -> Vec<Ident> {
-    let mut names = Vec::with_capacity(ops.len());
+fn make_names(pieces: &[Piece], call_site: Span) -> Vec<Ident> {
+    let mut names = Vec::with_capacity(pieces.len());
     let mut i = 0;
-    while i < ops.len() {
-        let text = piece_text(&ops[i]);
-        names.push(if ops[i].flag & FLAG_RAW != 0 { Ident::new_raw(text, call_site) } else { Ident::new(text, call_site) });
+    while i < pieces.len() {
+        let text = piece_text(&pieces[i]);
+        names.push(if pieces[i].flag & FLAG_RAW != 0 { Ident::new_raw(text, call_site) } else { Ident::new(text, call_site) });
         i += 1;
     }
     names
@@ -507,7 +514,7 @@ fn span(index: u32, call_site: Span, flat: &Flattened) -> Span {
 
 /// The token trees of one step, made as `from_iter` takes them.
 struct Contents<'a> {
-    pieces: &'a [Op],
+    pieces: &'a [Piece],
     made: &'a mut Vec<TokenTree>,
     kept: &'a mut Vec<TokenTree>,
     texts: &'a mut proc_macro::token_stream::IntoIter,
@@ -542,13 +549,13 @@ impl Iterator for Contents<'_> {
         while i < pieces.len() {
             let piece = &pieces[i];
             i += 1;
-            if piece.kind == OP_PUNCT && piece.span == CALL_SITE && piece.text_len == 1 && piece.text as usize != 0 {
+            if piece.kind == PIECE_PUNCT && piece.span == CALL_SITE && piece.text_len == 1 && piece.text as usize != 0 {
                 let spacing = if piece.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
                 // SAFETY: the piece's one byte of text is alive while the answer is.
                 let ch = unsafe { *piece.text } as char;
                 take(TokenTree::Punct(Punct::new(ch, spacing)));
-            } else if piece.kind == OP_NAME && (piece.copy as usize) < names.len() {
-                take(TokenTree::Ident(names[piece.copy as usize].clone()));
+            } else if piece.kind == PIECE_NAME && (piece.of as usize) < names.len() {
+                take(TokenTree::Ident(names[piece.of as usize].clone()));
             } else {
                 take(self.tree(piece));
             }
@@ -557,21 +564,21 @@ impl Iterator for Contents<'_> {
 }
 
 impl Contents<'_> {
-    fn tree(&mut self, piece: &Op) -> TokenTree {
+    fn tree(&mut self, piece: &Piece) -> TokenTree {
         match piece.kind {
-            OP_NAME => {
-                let entry = piece.copy as usize;
+            PIECE_NAME => {
+                let entry = piece.of as usize; // of.name
                 if entry >= self.names.len() {
                     undecodable("a name outside the answer's names");
                 }
                 TokenTree::Ident(self.names[entry].clone())
             }
-            OP_IDENT => {
+            PIECE_IDENT => {
                 let text = piece_text(piece);
                 let span = if piece.span == CALL_SITE { self.call_site } else { self.flat.span_of(piece.span) };
                 TokenTree::Ident(if piece.flag & FLAG_RAW != 0 { Ident::new_raw(text, span) } else { Ident::new(text, span) })
             }
-            OP_PUNCT => {
+            PIECE_PUNCT => {
                 let spacing = if piece.flag & FLAG_JOINT != 0 { Spacing::Joint } else { Spacing::Alone };
                 let mut punct = Punct::new(punct_char(piece), spacing);
                 if piece.span != CALL_SITE {
@@ -579,13 +586,13 @@ impl Contents<'_> {
                 }
                 TokenTree::Punct(punct)
             }
-            OP_LITERAL => {
+            PIECE_LITERAL => {
                 let mut literal = literal(piece_text(piece));
                 literal.set_span(span(piece.span, self.call_site, self.flat));
                 TokenTree::Literal(literal)
             }
-            OP_COPY => self.flat.copy(piece.copy),
-            OP_TEXT => {
+            PIECE_COPY => self.flat.copy(piece.of), // of.tree
+            PIECE_TEXT => {
                 let group = match self.texts.next() {
                     Some(group @ TokenTree::Group(_)) => group,
                     _ => undecodable("a text that is not one group"),
@@ -595,14 +602,15 @@ impl Contents<'_> {
                 }
                 group
             }
-            OP_TEXT_AGAIN => {
+            PIECE_TEXT_AGAIN => {
                 let kept: &[TokenTree] = self.kept;
-                if piece.copy as usize >= kept.len() {
+                let entry = piece.of as usize; // of.kept
+                if entry >= kept.len() {
                     undecodable("a repeat of no text kept before it");
                 }
-                kept[piece.copy as usize].clone()
+                kept[entry].clone()
             }
-            OP_GROUP => match self.made.pop() {
+            PIECE_GROUP => match self.made.pop() {
                 Some(group) => group,
                 None => undecodable("a group piece with no group made for it"),
             },
@@ -615,7 +623,7 @@ impl Contents<'_> {
 /// checked once, on its side, and it writes nothing else), so they are not
 /// checked again here; nor is the text of every piece made through calls
 /// that an unoptimised build runs in full.
-fn piece_text(piece: &Op) -> &str {
+fn piece_text(piece: &Piece) -> &str {
     if piece.text_len == 0 {
         return "";
     }
@@ -631,7 +639,7 @@ fn piece_text(piece: &Op) -> &str {
 
 /// The character of a punctuation piece, read without making a string of
 /// it (`Punct::new` refuses any byte that is not punctuation).
-fn punct_char(piece: &Op) -> char {
+fn punct_char(piece: &Piece) -> char {
     if piece.text_len != 1 || piece.text as usize == 0 {
         undecodable("punctuation that is not one character");
     }

@@ -214,7 +214,7 @@ void check_fragments(const GeneratedItem& expected, const Input& input, const Le
     Fragmented f = with_fragments(input, source, plain, mask);
     Input fragmented(f.tokens.data(), f.tokens.size(), source.arena.data(), source.arena.size());
     ParseOutcome parsed = parse_item(fragmented);
-    if (!parsed.ok) item_finding("fragments: does not parse: " + std_string(parsed.errors.front().text));
+    if (parsed.error) item_finding("fragments: does not parse: " + std_string(parsed.error->text));
     check_fragmented_structure(f, fragmented, plain, parsed.item);
     check_derives(expected, request_for(f.tokens, source.arena), fragmented, parsed.item);
 }
@@ -236,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LexedSource source = lexed(expected.source);
     Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
     ParseOutcome parsed = parse_item(input);
-    if (!parsed.ok) item_finding("valid item does not parse: " + std_string(parsed.errors.front().text));
+    if (parsed.error) item_finding("valid item does not parse: " + std_string(parsed.error->text));
     check_structure(expected, input, source, parsed.item);
 
     check_derives(expected, request_for(source.tokens, source.arena), input, parsed.item);

@@ -81,7 +81,7 @@ Answer run_row(const DeriveEntry& row, const std::string& source) {
     EXPECT_TRUE(lex(source, lexed, error)) << source;
     Input input(lexed.tokens.data(), lexed.tokens.size(), lexed.arena.data(), lexed.arena.size());
     Outcome outcome;
-    run_derive(row, input, GroupOutput::Tokens, nullptr, outcome);
+    run_derive(row, input, nullptr, outcome);
     return {outcome.status, std_string(outcome.message)};
 }
 
@@ -122,7 +122,7 @@ TEST(CheckOrder, ARowThatReadsNoHelperNeverLooksAtAttributes) {
 }
 
 // An expansion function that only says it ran: what a row's checks let through.
-OpBuffer expand_probe(const DeriveInput&) { return OpBuffer(); }
+void expand_probe(const DeriveInput&, OpBuffer&) {}
 
 DeriveEntry row_of(const char* derive_name) { return kRegistry[derive_position(derive_name)]; }
 

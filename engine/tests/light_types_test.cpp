@@ -23,12 +23,12 @@ static_assert(Str("ab") == "ab" && Str("ab") != "abc" && Str() == "", "Str compa
 static_assert(std::is_trivially_copyable_v<Maybe<TokenIndex>>, "a Field stays trivially copyable");
 static_assert(!std::is_trivially_copyable_v<Maybe<Text>>);
 
-TEST(Str, SubstrClampsAndComparisonCountsEveryByte) {
+TEST(Str, SubstrAndComparisonCountEveryByte) {
     const Str text("abc");
     EXPECT_EQ(text.substr(1), "bc");
     EXPECT_EQ(text.substr(1, 1), "b");
     EXPECT_EQ(text.substr(3), "");
-    EXPECT_EQ(text.substr(7, 2), "");
+    EXPECT_EQ(text.substr(1, 7), "bc");
     EXPECT_NE(Str("a\0b", 3), Str("a\0c", 3));
     EXPECT_EQ(Str(std::string("x\0y", 3)), Str("x\0y", 3));
 }

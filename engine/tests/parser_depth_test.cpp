@@ -114,14 +114,14 @@ TEST(ParserDepth, NestingErrorPointsAtTheTokenPastTheLimit) {
     ParsedSource parsed("struct S(" + repeat("&", 2000) + "u8);");
     ASSERT_FALSE(parsed.ok());
     EXPECT_EQ(parsed.message(), kTooDeep);
-    const ParseMessage& error = parsed.outcome().errors.front();
+    const ParseMessage& error = *parsed.outcome().error;
     EXPECT_EQ(error.start, error.end);
     EXPECT_TRUE(parsed.input().is_punct(error.start.token(), '&'));
 
     // The level past the limit begins at the end of the input: the last record.
     ParsedSource at_end("struct S<T = " + repeat("&", 1024));
     ASSERT_EQ(at_end.message(), kTooDeep);
-    EXPECT_EQ(at_end.outcome().errors.front().start.token().value(), at_end.input().size() - 1);
+    EXPECT_EQ(at_end.outcome().error->start.token().value(), at_end.input().size() - 1);
 }
 
 // The most levels of form `index` that parse: those within kMaxNesting.

@@ -85,12 +85,12 @@ std::string ParsedSource::source_span(Span start, Span end) const {
 }
 
 std::string ParsedSource::message() const {
-    return outcome_.errors.empty() ? "" : std_string(outcome_.errors.front().text);
+    return outcome_.error ? std_string(outcome_.error->text) : "";
 }
 
 std::string ParsedSource::error_span() const {
-    if (outcome_.errors.empty()) return "";
-    return source_span(outcome_.errors.front().start, outcome_.errors.front().end);
+    if (!outcome_.error) return "";
+    return source_span(outcome_.error->start, outcome_.error->end);
 }
 
 std::string repeat(const std::string& text, size_t times) {

@@ -23,7 +23,7 @@ public:
     bool lexed() const { return lexed_ok_; }
     const std::string& lex_error() const { return lex_error_; }
     const ParseOutcome& outcome() const { return outcome_; }
-    bool ok() const { return outcome_.ok; }
+    bool ok() const { return outcome_.ok(); }
     const Item& item() const { return outcome_.item; }
     const Input& input() const { return *input_; }
 

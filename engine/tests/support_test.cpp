@@ -34,7 +34,7 @@ TEST(VexaTraits, DefaultImportIsWrappedInAnAnonymousConst) {
 
 TEST(VexaTraits, AnonConstTrickEnclosesEvenNoItems) {
     OpBuffer out;
-    anon_const_trick(out, GroupOutput::Tokens, [] {});
+    anon_const_trick(out, [] {});
     EXPECT_EQ(render(std::vector<vexa_op>(out.ops().begin(), out.ops().end()), LexedSource()), wrapped(""));
 }
 

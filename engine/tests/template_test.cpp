@@ -1,7 +1,7 @@
 // The quasi-quote's notation: spacing, groups, literals and placeholders.
 #include <gtest/gtest.h>
 
-#include "model/template.h"
+#include "quote/template.h"
 
 namespace vexa {
 namespace {
@@ -34,7 +34,7 @@ const Template kInline{"#[inline] fn $METHOD(self) {}"};
 TEST(Template, OnlyFourPairsAreJoint) {
     const Template& t = kPairs;
     OpBuffer out;
-    t.emit(out, Bindings(GroupOutput::Tokens));
+    t.emit(out, Bindings());
     EXPECT_EQ(describe(out),
               "id:a j:: a:: id:b j:- a:> j:= a:> j:= a:= a:< a:> j:: a:: a:& a:& id:self a:. lit:0 "
               "a:| id:x a:| a:# open2 id:i close2");
@@ -45,7 +45,7 @@ TEST(Template, PlaceholdersAreReplacedByTheirOps) {
     OpBuffer body;
     body.copy_tree(TokenIndex(7));
     body.copy_tree(TokenIndex(9));
-    Bindings b(GroupOutput::Tokens);
+    Bindings b;
     // Single ops are kept by value: the temporaries are gone before the emit.
     b.set(Slot::Method, ident_op("m")).set(Slot::Arg, copy_op(TokenIndex(3))).set(Slot::Body, body);
     OpBuffer out;
@@ -57,14 +57,24 @@ TEST(Template, PlaceholdersAreReplacedByTheirOps) {
     EXPECT_EQ(describe(out), "id:fn id:m open0 copy3 a:: id:u8 close0 open1 id:x close1");
 }
 
-TEST(Template, TheBindingsChooseHowFixedGroupsAreWritten) {
+TEST(Template, TheOutputChoosesHowFixedGroupsAreWritten) {
     const Template& t = kInline;
-    OpBuffer tokens;
-    t.emit(tokens, Bindings(GroupOutput::Tokens).set(Slot::Method, ident_op("m")));
+    OpBuffer tokens(GroupOutput::Tokens);
+    t.emit(tokens, Bindings().set(Slot::Method, ident_op("m")));
     EXPECT_EQ(describe(tokens), "a:# open2 id:inline close2 id:fn id:m open0 id:self close0 open1 close1");
-    OpBuffer text;
-    t.emit(text, Bindings(GroupOutput::Text).set(Slot::Method, ident_op("m")));
+    OpBuffer text(GroupOutput::Text);
+    t.emit(text, Bindings().set(Slot::Method, ident_op("m")));
     EXPECT_EQ(describe(text), "a:# text:[ inline ] id:fn id:m text:( self ) text:{ }");
+    // Both halves around a hole, in each output.
+    OpBuffer halves(GroupOutput::Text);
+    t.emit_before(halves, Bindings(), Slot::Method);
+    halves.ident("between");
+    t.emit_after(halves, Bindings(), Slot::Method);
+    EXPECT_EQ(describe(halves), "a:# text:[ inline ] id:fn id:between text:( self ) text:{ }");
+    OpBuffer token_halves;
+    t.emit_before(token_halves, Bindings(), Slot::Method);
+    t.emit_after(token_halves, Bindings(), Slot::Method);
+    EXPECT_EQ(describe(token_halves), "a:# open2 id:inline close2 id:fn open0 id:self close0 open1 close1");
 }
 
 // A template is read on its first emit, which reports the mistakes, naming
@@ -88,14 +98,14 @@ const Template kString{"\"string\""};
 const Template kName{"impl X for $NAME {}"};
 
 TEST(Template, MistakesInTemplatesAreCaught) {
-    const Bindings none(GroupOutput::Tokens);
+    const Bindings none;
     const Template& unbalanced = kUnbalanced;
     EXPECT_EQ(mistake_of(unbalanced, none), "unbalanced template: fn ( }");
     EXPECT_EQ(mistake_of(kUnknown, none), "unknown placeholder $NOSUCH in template: $NOSUCH");
     EXPECT_EQ(mistake_of(kString, none), "unexpected character in template: \"string\"");
     const Template& name = kName;
     EXPECT_EQ(mistake_of(name, none), "placeholder $NAME left unbound in template: impl X for $NAME {}");
-    Bindings named(GroupOutput::Text);
+    Bindings named;
     named.set(Slot::Name, ident_op("n"));
     EXPECT_EQ(mistake_of(name, named, Slot::Body), "no placeholder $BODY in template: impl X for $NAME {}");
     // A mistake is reported again on every emit, none hidden by the first.
@@ -110,7 +120,7 @@ TEST(Template, EveryPlaceholderNameReadsBackAsItsSlot) {
     for (size_t i = 0; i < static_cast<size_t>(Slot::Count); ++i) {
         const Slot slot = static_cast<Slot>(i);
         OpBuffer out;
-        kEveryPlaceholder[i].emit(out, Bindings(GroupOutput::Tokens).set(slot, copy_op(TokenIndex(static_cast<uint32_t>(i)))));
+        kEveryPlaceholder[i].emit(out, Bindings().set(slot, copy_op(TokenIndex(static_cast<uint32_t>(i)))));
         ASSERT_EQ(out.ops().size(), 1u) << placeholder_name(slot);
         EXPECT_EQ(out.ops()[0].copy, i) << placeholder_name(slot);
     }

@@ -6,6 +6,23 @@
 
 namespace vexa {
 
+namespace {
+
+// The op a piece of a leaf kind reads as (an identifier, punctuation,
+// literal, copy or text piece; a text piece keeps its flag).
+vexa_op op_of(const vexa_piece& piece) {
+    vexa_op op{};
+    op.kind = piece.kind;
+    op.flag = piece.flag;
+    op.span = piece.span;
+    op.copy = piece.kind == VEXA_PIECE_COPY ? piece.of.tree : VEXA_CALL_SITE;
+    op.text_len = piece.text_len;
+    op.text = piece.text;
+    return op;
+}
+
+}  // namespace
+
 std::vector<vexa_op> ops_of_assembly(const vexa_assembly& assembly) {
     std::vector<std::vector<vexa_op>> made;
     std::vector<vexa_op> kept;
@@ -24,22 +41,34 @@ std::vector<vexa_op> ops_of_assembly(const vexa_assembly& assembly) {
         size_t taken = 0;
         for (uint32_t k = 0; k < step.trees; ++k, ++piece) {
             if (piece >= assembly.piece_count) throw std::runtime_error("a step past the pieces");
-            vexa_op op = assembly.pieces[piece];
-            if (op.kind == VEXA_OP_GROUP) {
+            const vexa_piece& next = assembly.pieces[piece];
+            if (next.kind == VEXA_PIECE_GROUP) {
                 if (made.empty()) throw std::runtime_error("a group piece with no group made for it");
                 group.insert(group.end(), made.back().begin(), made.back().end());
                 made.pop_back();
                 ++taken;
                 continue;
             }
-            if (op.kind == VEXA_OP_NAME) {
-                if (op.copy >= assembly.name_count) throw std::runtime_error("a name past the names");
-                op = assembly.names[op.copy];
-            }
-            if (op.kind == VEXA_OP_TEXT && (op.flag & VEXA_FLAG_KEPT)) kept.push_back(op);
-            if (op.kind == VEXA_OP_TEXT_AGAIN) {
-                if (op.copy >= kept.size()) throw std::runtime_error("a repeat of no text kept before it");
-                op = kept[op.copy];
+            vexa_op op;
+            switch (next.kind) {
+            case VEXA_PIECE_NAME:
+                if (next.of.name >= assembly.name_count) throw std::runtime_error("a name past the names");
+                op = op_of(assembly.names[next.of.name]);
+                break;
+            case VEXA_PIECE_TEXT_AGAIN:
+                if (next.of.kept >= kept.size()) throw std::runtime_error("a repeat of no text kept before it");
+                op = kept[next.of.kept];
+                break;
+            case VEXA_PIECE_IDENT:
+            case VEXA_PIECE_PUNCT:
+            case VEXA_PIECE_LITERAL:
+            case VEXA_PIECE_COPY:
+            case VEXA_PIECE_TEXT:
+                op = op_of(next);
+                if (op.kind == VEXA_OP_TEXT && (op.flag & VEXA_FLAG_KEPT)) kept.push_back(op);
+                break;
+            default:
+                throw std::runtime_error("a piece of an unknown kind");
             }
             group.push_back(op);
         }
@@ -62,8 +91,8 @@ std::vector<vexa_op> ops_of_assembly(const vexa_assembly& assembly) {
 bool texts_are_joined(const vexa_assembly& assembly) {
     std::string joined;
     for (size_t i = 0; i < assembly.piece_count; ++i) {
-        const vexa_op& op = assembly.pieces[i];
-        if (op.kind == VEXA_OP_TEXT) joined.append(op.text, op.text_len).push_back(' ');
+        const vexa_piece& piece = assembly.pieces[i];
+        if (piece.kind == VEXA_PIECE_TEXT) joined.append(piece.text, piece.text_len).push_back(' ');
     }
     return joined == std::string_view(assembly.text, assembly.text_len);
 }

@@ -135,7 +135,7 @@ std::string real_expansion(const Block& block, const std::string& where) {
     const std::vector<SourceItem> items = cut_items(source);
     Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
     const ParseOutcome parsed = parse_item(input);
-    const std::vector<size_t> derives = parsed.ok ? declared_derives(input, parsed.item, {}) : std::vector<size_t>();
+    const std::vector<size_t> derives = parsed.ok() ? declared_derives(input, parsed.item, {}) : std::vector<size_t>();
     if (items.size() != 1 || derives.empty()) {
         std::fprintf(stderr, "%s: the marker names no item with derives of vexa_derive\n", where.c_str());
         throw Failure{};

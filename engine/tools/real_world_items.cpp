@@ -248,10 +248,11 @@ private:
         try {
             Input input(tokens, count, source.arena.data(), source.arena.size());
             ParseOutcome parsed = parse_item(input);
-            parsed_ok = parsed.ok;
-            if (!parsed.ok) {
+            parsed_ok = parsed.ok();
+            if (!parsed.ok()) {
                 ++(in_macro_call ? counts_.macro_parse_failures : counts_.parse_failures);
-                for (const ParseMessage& message : parsed.errors) {
+                if (parsed.error) {
+                    const ParseMessage& message = *parsed.error;
                     const uint32_t at = message.start != kCallSite ? cut.begin + message.start.token().value() : cut.begin;
                     if (!in_macro_call || verbose_)
                         std::printf("  parse failure%s: %s: %s\n", in_macro_call ? " in a macro call" : "",

@@ -165,7 +165,7 @@ public:
         try {
             Input input(tokens, count, source_.arena.data(), source_.arena.size());
             ParseOutcome parsed = parse_item(input);
-            if (!parsed.ok) return report_parse_failure(cut, parsed);
+            if (!parsed.ok()) return report_parse_failure(cut, parsed);
             if (options_.declared()) {
                 std::vector<UndecidedCfgAttr> undecided;
                 derives = declared_derives(input, parsed.item, aliases_, &options_.cfg, &undecided);
@@ -252,7 +252,8 @@ private:
                                                     Layout::OneLine, false)
                                         : std::string();
         vexa_release(&result);
-        for (const ParseMessage& message : parsed.errors) {
+        if (parsed.error) {
+            const ParseMessage& message = *parsed.error;
             SourceLocation from, to;
             if (message.start != kCallSite) {
                 from = source_.starts[cut.begin + message.start.token().value()];

@@ -384,7 +384,7 @@ private:
         try {
             const Input input(item.tokens.data(), item.tokens.size(), item.arena.data(), item.arena.size());
             const ParseOutcome parsed = parse_item(input);
-            if (!parsed.ok) {
+            if (!parsed.ok()) {
                 report_parse_failure(state, item, origin, parsed, aliases);
                 return std::string();
             }
@@ -433,7 +433,8 @@ private:
             for (const auto& alias : aliases) names_a_derive = names_a_derive || alias.first == word;
         }
         if (!names_a_derive) return;
-        for (const ParseMessage& message : parsed.errors) {
+        if (parsed.error) {
+            const ParseMessage& message = *parsed.error;
             SourceLocation from = item.ends.back(), to = from;
             if (message.start != kCallSite) {
                 from = state.source.starts[origin[message.start.token().value()]];

@@ -54,10 +54,7 @@ enum vexa_op_kind {
     VEXA_OP_OPEN = 3,    /* flag delimiter, span of the whole group */
     VEXA_OP_CLOSE = 4,   /* flag delimiter; ends the innermost open group */
     VEXA_OP_COPY = 5,    /* the input token tree at index `copy` */
-    VEXA_OP_TEXT = 6,    /* vexa_expand_text only: text, one call-site group as source */
-    VEXA_OP_GROUP = 7,   /* an assembly piece only: the next group its step takes */
-    VEXA_OP_NAME = 8,    /* an assembly piece only: the identifier `names[copy]` */
-    VEXA_OP_TEXT_AGAIN = 9 /* an assembly piece only: kept text group `copy` once more */
+    VEXA_OP_TEXT = 6     /* vexa_expand_text only: text, one call-site group as source */
 };
 
 /* A span is the call-site span or the span of input token `span`. */
@@ -86,44 +83,72 @@ enum vexa_status {
  * `steps` are the groups innermost first, each after every group inside it,
  * and last the top level of the output; the groups directly inside one
  * group come last to first. Step k is made of the next `trees` pieces (the
- * pieces of the steps before it come first): identifier, punctuation,
- * literal, copy and text pieces read as the ops of those kinds, and a
- * VEXA_OP_GROUP piece stands for a group made by an earlier step. So made
- * groups form a stack: each group piece, in order, takes the most recently
- * made group not yet taken, `groups` of them per step, and every group is
- * taken exactly once.
+ * pieces of the steps before it come first), each one token tree: see
+ * vexa_piece. A VEXA_PIECE_GROUP piece stands for a group made by an earlier
+ * step. So made groups form a stack: each group piece, in order, takes the
+ * most recently made group not yet taken, `groups` of them per step, and
+ * every group is taken exactly once.
  *
  * `text` holds the texts of all text pieces in piece order, each followed by
  * one space, so that one TokenStream::from_str of it reads back their groups
  * in the order the pieces take them; each text piece points at its own part.
  * A text that an earlier text piece of the answer holds is not there again:
- * its piece is a VEXA_OP_TEXT_AGAIN piece instead, pointing at the earlier
+ * its piece is a VEXA_PIECE_TEXT_AGAIN piece instead, pointing at the earlier
  * text, and stands for a copy of that piece's group. The text pieces whose
  * group is wanted again carry VEXA_FLAG_KEPT; counted in piece order from 0,
- * the kept one numbered `copy` is the group a VEXA_OP_TEXT_AGAIN piece
+ * the kept one numbered `of.kept` is the group a VEXA_PIECE_TEXT_AGAIN piece
  * repeats (the kept piece comes before it).
  *
  * `names` are the distinct identifiers with the call-site span of the answer,
- * each once, as identifier ops; a VEXA_OP_NAME piece is the identifier
- * `names[copy]`, so that the caller makes each name once and clones it. */
+ * each once, as identifier pieces; a VEXA_PIECE_NAME piece is the identifier
+ * `names[of.name]`, so that the caller makes each name once and clones it. */
 enum { VEXA_FLAG_KEPT = 4 }; /* the `flag` of a text piece: see above */
+
+/* The kinds of piece, numbered as the op kinds they come from. */
+enum vexa_piece_kind {
+    VEXA_PIECE_IDENT = VEXA_OP_IDENT,     /* text, flag raw, span */
+    VEXA_PIECE_PUNCT = VEXA_OP_PUNCT,     /* text (one character), flag joint, span */
+    VEXA_PIECE_LITERAL = VEXA_OP_LITERAL, /* text: the literal's source, span */
+    VEXA_PIECE_COPY = VEXA_OP_COPY,       /* the input token tree at index `of.tree` */
+    VEXA_PIECE_TEXT = VEXA_OP_TEXT,       /* text: one call-site group as source; flag kept */
+    VEXA_PIECE_GROUP = 7,                 /* the next group its step takes */
+    VEXA_PIECE_NAME = 8,                  /* the identifier `names[of.name]` */
+    VEXA_PIECE_TEXT_AGAIN = 9             /* kept text group `of.kept` once more; text: its text */
+};
+
+/* One token tree of an assembly step. Which member of `of` holds a value,
+ * and what `flag`, `span` and `text` hold, is its kind's (see
+ * vexa_piece_kind); what a kind does not name holds nothing to read. */
+typedef struct vexa_piece {
+    uint8_t kind; /* vexa_piece_kind */
+    uint8_t flag; /* VEXA_FLAG_RAW, VEXA_FLAG_JOINT or VEXA_FLAG_KEPT, by kind */
+    uint16_t reserved;
+    uint32_t span;
+    union {
+        uint32_t tree; /* a copy: the input record where its tree starts */
+        uint32_t name; /* a name: its entry in `names` */
+        uint32_t kept; /* a repeated text: the number of the kept text piece */
+    } of;
+    uint32_t text_len;
+    const char *text; /* UTF-8, not NUL-terminated */
+} vexa_piece;
 
 typedef struct vexa_group_step {
     uint32_t trees;  /* token trees directly inside: its pieces */
-    uint32_t groups; /* of them, VEXA_OP_GROUP pieces */
+    uint32_t groups; /* of them, VEXA_PIECE_GROUP pieces */
     uint32_t span;   /* of the delimiters (VEXA_CALL_SITE for the top level) */
     uint8_t delimiter; /* vexa_delimiter (VEXA_DELIM_NONE for the top level) */
     uint8_t reserved[3]; /* zero */
 } vexa_group_step;
 
 typedef struct vexa_assembly {
-    const vexa_op *pieces;
+    const vexa_piece *pieces;
     size_t piece_count;
     const vexa_group_step *steps;
     size_t step_count; /* at least one when expanded: the top level */
     const char *text;  /* UTF-8, not NUL-terminated */
     size_t text_len;
-    const vexa_op *names;
+    const vexa_piece *names;
     size_t name_count;
 } vexa_assembly;
 

@@ -3,11 +3,12 @@
 
 #include <new>
 
+#include "abi/assembly.h"
 #include "derives/registry.h"
 #include "derives/run_derive.h"
-#include "model/assembly.h"
 #include "support/internal_error.h"
 
+using vexa::GroupOutput;
 using vexa::kDeriveCount;
 using vexa::kRegistry;
 using vexa::Str;
@@ -103,24 +104,29 @@ void fail_internally(vexa_result* result, Answer* answer, size_t derive, const c
     }
 }
 
-void publish(vexa_result* result, const Answer& answer, vexa::GroupOutput groups) noexcept {
+void publish(vexa_result* result, const Answer& answer, GroupOutput groups) noexcept {
     const vexa::Outcome& outcome = answer.outcome;
     result->status = outcome.status;
     if (outcome.status == VEXA_EXPANDED) {
         result->ops = outcome.output.ops().data();
         result->op_count = outcome.output.ops().size();
-        if (groups == vexa::GroupOutput::Text) result->assembly = answer.assembly.view();
+        if (groups == GroupOutput::Text) result->assembly = answer.assembly.view();
     } else {
         result->message = outcome.message.data();
         result->message_len = outcome.message.size();
     }
 }
 
+// The one choice of how groups are handed over: vexa_expand answers in
+// tokens, for the tests and tools; vexa_expand_text, for the shim, with each
+// fixed group as text and the whole answer assembled. The derive writes
+// into an output that holds its choice.
+//
 // Should anything still escape the handlers below, noexcept turns it into a
 // clean termination instead of an unwind into the caller's frames.
 void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count, const char* arena,
                     size_t arena_len, const vexa_identifier_rules* rules, vexa_result* result,
-                    vexa::GroupOutput groups) noexcept {
+                    GroupOutput groups) noexcept {
     *result = vexa_result{};
     if (derive >= kDeriveCount) return fail_with(result, nullptr, kUnknownDerive);
     Answer* answer = nullptr;
@@ -128,9 +134,10 @@ void expand_guarded(size_t derive, const vexa_token* tokens, size_t token_count,
         answer = new Answer;
         result->owner = answer;
         vexa::Outcome& outcome = answer->outcome;
+        outcome.output = vexa::OpBuffer(groups);
         vexa::Input input(tokens, token_count, arena, arena_len);
-        vexa::run_derive(derive, input, groups, rules, outcome);
-        if (groups == vexa::GroupOutput::Text && outcome.status == VEXA_EXPANDED)
+        vexa::run_derive(derive, input, rules, outcome);
+        if (groups == GroupOutput::Text && outcome.status == VEXA_EXPANDED)
             vexa::assemble(outcome.output.ops(), answer->assembly);
         publish(result, *answer, groups);
     } catch (const std::bad_alloc&) {
@@ -153,13 +160,13 @@ extern "C" const char* vexa_derive_name(size_t derive) {
 extern "C" void vexa_expand(size_t derive, const vexa_token* tokens, size_t token_count,
                             const char* arena, size_t arena_len, vexa_result* result) {
     if (result)
-        expand_guarded(derive, tokens, token_count, arena, arena_len, nullptr, result, vexa::GroupOutput::Tokens);
+        expand_guarded(derive, tokens, token_count, arena, arena_len, nullptr, result, GroupOutput::Tokens);
 }
 
 extern "C" void vexa_expand_text(size_t derive, const vexa_token* tokens, size_t token_count,
                                  const char* arena, size_t arena_len,
                                  const vexa_identifier_rules* rules, vexa_result* result) {
-    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, rules, result, vexa::GroupOutput::Text);
+    if (result) expand_guarded(derive, tokens, token_count, arena, arena_len, rules, result, GroupOutput::Text);
 }
 
 extern "C" void vexa_release(vexa_result* result) {

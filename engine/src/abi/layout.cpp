@@ -19,6 +19,12 @@ static_assert(offsetof(vexa_op, flag) == 1 && offsetof(vexa_op, reserved) == 2, 
 static_assert(offsetof(vexa_op, span) == 4 && offsetof(vexa_op, copy) == 8, "vexa_op");
 static_assert(offsetof(vexa_op, text_len) == 12 && offsetof(vexa_op, text) == 16, "vexa_op");
 
+static_assert(sizeof(vexa_piece) == 16 + kWord && alignof(vexa_piece) == alignof(const char*), "vexa_piece");
+static_assert(offsetof(vexa_piece, flag) == 1 && offsetof(vexa_piece, reserved) == 2, "vexa_piece");
+static_assert(offsetof(vexa_piece, span) == 4 && offsetof(vexa_piece, of) == 8 && sizeof(vexa_piece::of) == 4,
+              "vexa_piece");
+static_assert(offsetof(vexa_piece, text_len) == 12 && offsetof(vexa_piece, text) == 16, "vexa_piece");
+
 static_assert(sizeof(vexa_group_step) == 16 && alignof(vexa_group_step) == 4, "vexa_group_step");
 static_assert(offsetof(vexa_group_step, groups) == 4 && offsetof(vexa_group_step, span) == 8, "vexa_group_step");
 static_assert(offsetof(vexa_group_step, delimiter) == 12, "vexa_group_step");

@@ -4,7 +4,7 @@
 #include "model/input.h"
 #include "model/item.h"
 #include "model/item_shape.h"
-#include "model/template.h"
+#include "quote/template.h"
 #include "model/tokens.h"
 #include "support/internal_error.h"
 
@@ -17,7 +17,6 @@ struct DeriveInput {
     const Item& item;
     const ItemShape& shape;  // one that the derive's row accepts
     TextStore& texts;
-    GroupOutput groups;  // how the templates write their fixed groups
     const vexa_identifier_rules* identifier_rules;  // the compiler's, or null for the engine's
     const VexaTraits* traits = nullptr;  // the import path, when the row reads the helper attribute
 

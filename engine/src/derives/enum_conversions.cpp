@@ -132,18 +132,16 @@ void newtype_impl(OpBuffer& out, const ConversionDerive& derive, TokenRange inne
 }
 
 // A newtype or a unitary enum: run_derive refuses every other item.
-OpBuffer expand_conversion(const DeriveInput& input, const ConversionDerive& derive) {
+void expand_conversion(const DeriveInput& input, const ConversionDerive& derive, OpBuffer& out) {
     const VexaTraits& traits = input.import_path();
-    Bindings b(input.groups);
+    Bindings b;
     b.set(Slot::Name, copy_op(input.item.name)).set(Slot::Import, traits.import_ident);
-    OpBuffer out;
-    traits.wrap(out, input.groups, [&] {
+    traits.wrap(out, [&] {
         if (input.shape.kind == ShapeKind::Newtype)
             newtype_impl(out, derive, input.shape.inner, input, b);
         else
             derive.enum_impl(out, input, b);
     });
-    return out;
 }
 
 const ConversionDerive kFromPrimitive{kFromConversions, kFromNewtypeImpl,
@@ -153,7 +151,7 @@ const ConversionDerive kToPrimitive{kToConversions, kToNewtypeImpl, kToNewtypeMe
 
 }  // namespace
 
-OpBuffer expand_from_primitive(const DeriveInput& input) { return expand_conversion(input, kFromPrimitive); }
-OpBuffer expand_to_primitive(const DeriveInput& input) { return expand_conversion(input, kToPrimitive); }
+void expand_from_primitive(const DeriveInput& input, OpBuffer& out) { expand_conversion(input, kFromPrimitive, out); }
+void expand_to_primitive(const DeriveInput& input, OpBuffer& out) { expand_conversion(input, kToPrimitive, out); }
 
 }  // namespace vexa

@@ -28,20 +28,21 @@ TokenRange without_invisible_groups(const Input& tokens, TokenRange range) {
     return range;
 }
 
-// The single identifier `vexa_traits`, raw or not, as written or as a
-// `$path` fragment (the parser has already looked into a `$meta` one).
-bool is_helper_path(const Input& tokens, TokenRange path) {
+// The single identifier `helper`, raw or not, as written or as a `$path`
+// fragment (the parser has already looked into a `$meta` one).
+bool is_helper_path(const Input& tokens, TokenRange path, Str helper) {
     path = without_invisible_groups(tokens, path);
     return path.end == path.begin + 1 && tokens.kind(path.begin) == TokenKind::Ident &&
-           tokens.text(path.begin) == "vexa_traits";
+           tokens.text(path.begin) == helper;
 }
 
 }  // namespace
 
-VexaTraits::VexaTraits(const DeriveInput& input) : import_ident(ident_op("_vexa_traits")) {
+VexaTraits::VexaTraits(const DeriveInput& input, Str helper_attribute)
+    : import_ident(ident_op("_vexa_traits")) {
     const Input& tokens = input.tokens;
     for (const Attribute& attribute : input.item.attributes) {
-        if (!is_helper_path(tokens, attribute.path)) continue;
+        if (!is_helper_path(tokens, attribute.path, helper_attribute)) continue;
         if (attribute.form != AttributeForm::NameValue) abort_expansion(kAttributeNotStr);
         TokenRange value = without_invisible_groups(tokens, attribute.value);
         if (value.end != value.begin + 1 || tokens.kind(value.begin) != TokenKind::Literal)
@@ -55,12 +56,8 @@ VexaTraits::VexaTraits(const DeriveInput& input) : import_ident(ident_op("_vexa_
     }
 }
 
-void open_anon_const(OpBuffer& out, GroupOutput groups) {
-    kAnonConst.emit_before(out, Bindings(groups), Slot::Items);
-}
+void open_anon_const(OpBuffer& out) { kAnonConst.emit_before(out, Bindings(), Slot::Items); }
 
-void close_anon_const(OpBuffer& out, GroupOutput groups) {
-    kAnonConst.emit_after(out, Bindings(groups), Slot::Items);
-}
+void close_anon_const(OpBuffer& out) { kAnonConst.emit_after(out, Bindings(), Slot::Items); }
 
 }  // namespace vexa

@@ -136,6 +136,6 @@ void emit_float_impl(OpBuffer& out, const Bindings& newtype) {
 
 }  // namespace
 
-OpBuffer expand_float(const DeriveInput& input) { return expand_forwarding(input, emit_float_impl); }
+void expand_float(const DeriveInput& input, OpBuffer& out) { expand_forwarding(input, emit_float_impl, out); }
 
 }  // namespace vexa

@@ -10,20 +10,18 @@ Newtype::Newtype(const DeriveInput& input) : name(copy_op(input.item.name)) {
     inner.copy_range(input.tokens, input.shape.inner);
 }
 
-Bindings Newtype::bindings(GroupOutput groups) const {
-    Bindings b(groups);
+Bindings Newtype::bindings() const {
+    Bindings b;
     b.set(Slot::Name, name).set(Slot::Inner, inner);
     return b;
 }
 
-OpBuffer expand_forwarding(const DeriveInput& input, BuildImpl build) {
+void expand_forwarding(const DeriveInput& input, BuildImpl build, OpBuffer& out) {
     Newtype newtype(input);
     const VexaTraits& traits = input.import_path();
-    Bindings b = newtype.bindings(input.groups);
+    Bindings b = newtype.bindings();
     b.set(Slot::Import, traits.import_ident);
-    OpBuffer out;
-    traits.wrap(out, input.groups, [&] { build(out, b); });
-    return out;
+    traits.wrap(out, [&] { build(out, b); });
 }
 
 namespace {
@@ -91,21 +89,19 @@ void emit_impl(OpBuffer& out, const Bindings& b) {
 
 }  // namespace
 
-OpBuffer expand_zero(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kZero>); }
-OpBuffer expand_one(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kOne>); }
-OpBuffer expand_signed(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kSigned>); }
-OpBuffer expand_vexa(const DeriveInput& input) { return expand_forwarding(input, emit_impl<kVexa>); }
-OpBuffer expand_vexa_cast(const DeriveInput& input) {
-    return expand_forwarding(input, emit_impl<kVexaCast>);
+void expand_zero(const DeriveInput& input, OpBuffer& out) { expand_forwarding(input, emit_impl<kZero>, out); }
+void expand_one(const DeriveInput& input, OpBuffer& out) { expand_forwarding(input, emit_impl<kOne>, out); }
+void expand_signed(const DeriveInput& input, OpBuffer& out) { expand_forwarding(input, emit_impl<kSigned>, out); }
+void expand_vexa(const DeriveInput& input, OpBuffer& out) { expand_forwarding(input, emit_impl<kVexa>, out); }
+void expand_vexa_cast(const DeriveInput& input, OpBuffer& out) {
+    expand_forwarding(input, emit_impl<kVexaCast>, out);
 }
 
-OpBuffer expand_vexa_ops(const DeriveInput& input) {
+void expand_vexa_ops(const DeriveInput& input, OpBuffer& out) {
     Newtype newtype(input);
-    Bindings b = newtype.bindings(input.groups);
-    OpBuffer out;
+    Bindings b = newtype.bindings();
     for (const ArithmeticTrait& op : kArithmeticTraits)
         emit(out, kOperator, b.set(Slot::Op, ident_op(op.trait_name)).set(Slot::Method, ident_op(op.method)));
-    return out;
 }
 
 }  // namespace vexa

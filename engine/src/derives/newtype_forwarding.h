@@ -2,7 +2,7 @@
 #pragma once
 
 #include "derives/derive_input.h"
-#include "model/template.h"
+#include "quote/template.h"
 
 namespace vexa {
 
@@ -13,12 +13,12 @@ struct Newtype {
 
     explicit Newtype(const DeriveInput& input);
     // NAME and INNER bound; INNER is a view of `inner`, so the newtype outlives the emits.
-    Bindings bindings(GroupOutput groups) const;
+    Bindings bindings() const;
 };
 
 using BuildImpl = void (*)(OpBuffer& out, const Bindings& bindings);
 
 // `build` with NAME, INNER and IMPORT bound, inside the wrapper.
-OpBuffer expand_forwarding(const DeriveInput& input, BuildImpl build);
+void expand_forwarding(const DeriveInput& input, BuildImpl build, OpBuffer& out);
 
 }  // namespace vexa

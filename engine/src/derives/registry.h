@@ -73,9 +73,11 @@ constexpr bool accepts_shape(uint8_t accepts, ShapeKind shape) {
     return (accepts & (1 << static_cast<int>(shape))) != 0;
 }
 
-using ExpandFn = OpBuffer (*)(const DeriveInput&);
+// Writes the derive's output into `out`, which holds the group output that
+// the C entry chose.
+using ExpandFn = void (*)(const DeriveInput&, OpBuffer& out);
 
-#define VEXA_DECLARE_EXPANSION(derive, function, ...) OpBuffer expand_##function(const DeriveInput& input);
+#define VEXA_DECLARE_EXPANSION(derive, function, ...) void expand_##function(const DeriveInput& input, OpBuffer& out);
 VEXA_DERIVES(VEXA_DECLARE_EXPANSION)
 #undef VEXA_DECLARE_EXPANSION
 

@@ -28,39 +28,35 @@ void append_compile_error(OpBuffer& out, const ParseMessage& message, TextStore&
 }
 
 // The checks of the row, in its order, then its expansion function.
-OpBuffer expand_by_row(const DeriveEntry& row, DeriveInput& input) {
+void expand_by_row(const DeriveEntry& row, DeriveInput& input, OpBuffer& out) {
     Maybe<VexaTraits> traits;
-    if (row.helper_read == kHelperFirst) traits.emplace(input);
+    if (row.helper_read == kHelperFirst) traits.emplace(input, row.helper_attribute);
     refuse_unaccepted_shape(row, input.tokens, input.shape);
-    if (row.helper_read == kShapeFirst) traits.emplace(input);
+    if (row.helper_read == kShapeFirst) traits.emplace(input, row.helper_attribute);
     if (traits) input.traits = &*traits;
-    return row.expand(input);
+    row.expand(input, out);
 }
 
 }  // namespace
 
-void run_derive(const DeriveEntry& row, const Input& input, GroupOutput groups,
-                const vexa_identifier_rules* identifier_rules, Outcome& outcome) {
+void run_derive(const DeriveEntry& row, const Input& input, const vexa_identifier_rules* identifier_rules,
+                Outcome& outcome) {
     ParseOutcome parsed = parse_item(input);
-    if (!parsed.ok) {
-        for (const ParseMessage& message : parsed.errors)
-            append_compile_error(outcome.output, message, outcome.texts);
-        return;
-    }
+    if (parsed.error) return append_compile_error(outcome.output, *parsed.error, outcome.texts);
     try {
         const ItemShape shape = shape_of(parsed.item);
-        DeriveInput derive_input{input, parsed.item, shape, outcome.texts, groups, identifier_rules};
-        outcome.output = expand_by_row(row, derive_input);
+        DeriveInput derive_input{input, parsed.item, shape, outcome.texts, identifier_rules};
+        expand_by_row(row, derive_input, outcome.output);
     } catch (Abort& abort) {
         outcome.status = VEXA_ABORTED;
-        outcome.output = OpBuffer();
+        outcome.output.clear();
         outcome.message = static_cast<Text&&>(abort.message);
     }
 }
 
-void run_derive(size_t derive, const Input& input, GroupOutput groups,
-                const vexa_identifier_rules* identifier_rules, Outcome& outcome) {
-    run_derive(kRegistry[derive], input, groups, identifier_rules, outcome);
+void run_derive(size_t derive, const Input& input, const vexa_identifier_rules* identifier_rules,
+                Outcome& outcome) {
+    run_derive(kRegistry[derive], input, identifier_rules, outcome);
 }
 
 }  // namespace vexa

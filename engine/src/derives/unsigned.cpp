@@ -10,13 +10,11 @@ const Template kUnsigned{"impl $IMPORT::Unsigned for $NAME {}"};
 
 }  // namespace
 
-OpBuffer expand_unsigned(const DeriveInput& input) {
+void expand_unsigned(const DeriveInput& input, OpBuffer& out) {
     const VexaTraits& traits = input.import_path();
-    Bindings b(input.groups);
+    Bindings b;
     b.set(Slot::Import, traits.import_ident).set(Slot::Name, copy_op(input.item.name));
-    OpBuffer out;
-    traits.wrap(out, input.groups, [&] { emit(out, kUnsigned, b); });
-    return out;
+    traits.wrap(out, [&] { emit(out, kUnsigned, b); });
 }
 
 }  // namespace vexa

@@ -13,6 +13,14 @@ bool is_xid_continue(char32_t c);
 // on an invalid or truncated sequence.
 bool next_utf8(Str s, size_t& pos, char32_t& c);
 bool is_valid_utf8(Str s);
+// Whether every byte of `text` is ASCII (and so `text` is UTF-8 and reads
+// alike under every Unicode version). Inline: the input's check of every
+// record's text runs it first.
+inline bool is_ascii(Str text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 // Appends the UTF-8 encoding of a Unicode scalar value.
 void append_utf8(Text& out, char32_t c);
 // Appends `\u{hex}`: lowercase hex digits, no leading zeros.

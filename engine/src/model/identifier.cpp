@@ -7,12 +7,6 @@ namespace vexa {
 
 namespace {
 
-bool is_ascii(Str text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // The rules' debug form: into a first buffer that fits most texts, and once
 // more into one of the size they asked for when it does not.
 Text debug_form_by(const vexa_identifier_rules& rules, Str text) {

@@ -20,18 +20,12 @@ uint8_t flags_of(uint8_t kind) {
     }
 }
 
-bool is_all_ascii(Str text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 void check_text(const vexa_token& t, size_t index, const char* arena, size_t arena_len) {
     if (t.flag & ~flags_of(t.kind)) reject(index, "unknown flag");
     if (t.text_offset > arena_len || t.text_len > arena_len - t.text_offset)
         reject(index, "text lies outside the arena");
     Str text(arena + t.text_offset, t.text_len);
-    if (!is_all_ascii(text) && !is_valid_utf8(text)) reject(index, "text is not valid UTF-8");
+    if (!is_ascii(text) && !is_valid_utf8(text)) reject(index, "text is not valid UTF-8");
     switch (static_cast<TokenKind>(t.kind)) {
     case TokenKind::Ident:
         if (text.empty()) reject(index, "empty identifier");
@@ -87,6 +81,7 @@ Input::Input(const vexa_token* tokens, size_t count, const char* arena, size_t a
 }
 
 Text Input::display(TokenIndex ident) const {
+    VEXA_ASSERT(kind(ident) == TokenKind::Ident);
     Text out(is_raw(ident) ? "r#" : "");
     out += text(ident);
     return out;

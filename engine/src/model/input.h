@@ -44,8 +44,15 @@ public:
     Input(const vexa_token* tokens, size_t count, const char* arena, size_t arena_len);
 
     size_t size() const { return count_; }
-    TokenKind kind(TokenIndex i) const { return static_cast<TokenKind>(tokens_[i.value()].kind); }
+    // The two readings of a record by index check the index (every other
+    // reading of a record checks its kind first); at -Og a helper for it
+    // would leave them uninlined.
+    TokenKind kind(TokenIndex i) const {
+        VEXA_ASSERT(i.value() < count_);
+        return static_cast<TokenKind>(tokens_[i.value()].kind);
+    }
     Str text(TokenIndex i) const {
+        VEXA_ASSERT(i.value() < count_);
         return {arena_ + tokens_[i.value()].text_offset, tokens_[i.value()].text_len};
     }
     // Each reading of the flag byte checks the kind that gives it that meaning.
@@ -69,13 +76,16 @@ public:
     bool is_group_record(TokenIndex i) const { return kind(i) == TokenKind::Open || kind(i) == TokenKind::Close; }
 
     // For a group's open record, the index of its close record.
-    TokenIndex close_of(TokenIndex open) const { return partner_[open.value()]; }
+    TokenIndex close_of(TokenIndex open) const {
+        VEXA_ASSERT(kind(open) == TokenKind::Open);
+        return partner_[open.value()];
+    }
     // The index just past the token tree that starts at i.
     TokenIndex next_tree(TokenIndex i) const {
         return kind(i) == TokenKind::Open ? partner_[i.value()] + 1 : i + 1;
     }
     // The records strictly inside the group that opens at i.
-    TokenRange contents(TokenIndex open) const { return {open + 1, partner_[open.value()]}; }
+    TokenRange contents(TokenIndex open) const { return {open + 1, close_of(open)}; }
     TokenRange all() const { return {TokenIndex(0), TokenIndex(static_cast<uint32_t>(count_))}; }
 
     // The display form of an identifier: its text, with r# when raw.

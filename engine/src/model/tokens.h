@@ -23,9 +23,26 @@ struct OpsView {
 Op ident_op(Str text, Span span = kCallSite, bool raw = false);
 Op copy_op(TokenIndex tree);
 
+// How an output holds the groups written from fixed text (only call-site
+// tokens): as their tokens, or each as one VEXA_OP_TEXT op holding its
+// source text (the answer of vexa_expand_text). The C entry chooses it for
+// the output it hands to the derive.
+enum class GroupOutput : uint8_t { Tokens, Text };
+
+// Created ops in both spellings of their fixed groups (a template's run of
+// ops between two placeholders): `text` is `tokens` with each fixed group
+// as one text op.
+struct FixedOps {
+    OpsView tokens;
+    OpsView text;
+};
+
 // The ops of an output (or of a part of one) as they are written, in order.
 class OpBuffer {
 public:
+    OpBuffer() = default;
+    explicit OpBuffer(GroupOutput groups) : groups_(groups) {}
+
     void ident(Str text, Span span = kCallSite) { push(ident_op(text, span)); }
     void punct(char c, Spacing spacing = Spacing::Alone, Span span = kCallSite);
     // `::`, `->`, `=>` or `==`: joint, then alone.
@@ -38,6 +55,8 @@ public:
     void copy_range(const Input& input, TokenRange range);
     void append(OpsView ops);
     void append(const OpBuffer& other) { append(other.view()); }
+    // The spelling of `fixed` that this output holds.
+    void append(const FixedOps& fixed) { append(groups_ == GroupOutput::Text ? fixed.text : fixed.tokens); }
     void push(const Op& op) { ops_.push_back(op); }
 
     OpsView view() const { return {ops_.data(), ops_.size()}; }
@@ -45,16 +64,13 @@ public:
     Array<Op>& ops() { return ops_; }
     // Room for `n` more ops, so a long expansion grows its buffer once.
     void reserve_more(size_t n) { ops_.reserve(ops_.size() + n); }
+    // No ops, the same group output.
+    void clear() { ops_ = Array<Op>(); }
 
 private:
     Array<Op> ops_;
+    GroupOutput groups_ = GroupOutput::Tokens;
 };
-
-// Replaces each outermost group that holds only call-site tokens (no copy,
-// no placeholder, no other span, no invisible group) by one VEXA_OP_TEXT op
-// holding its source text. The texts are written into `text`, which must
-// not change after (its buffer survives a move).
-void fold_call_site_groups(Array<Op>& ops, Array<char>& text);
 
 // Texts made during one expansion (decoded attribute values, escaped
 // messages). Ops point into it, so it lives as long as the output.

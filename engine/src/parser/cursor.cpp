@@ -1,15 +1,14 @@
 #include "parser/cursor.h"
 
+#include "parser/operators.h"
+
 namespace vexa {
 
 namespace {
 
-// Every operator of more than one character, longest first so that the
-// first match is the longest.
-constexpr const char* kCompoundOperators[] = {
-    "<<=", ">>=", "...", "..=", "::", "->", "=>", "==", "!=", "<=", ">=", "&&",
-    "||",  "<<",  ">>",  "+=",  "-=", "*=", "/=", "%=", "^=", "&=", "|=", "..",
-};
+#define VEXA_OPERATOR_SPELLING(spelling, binding) spelling,
+constexpr const char* kCompoundOperators[] = {VEXA_COMPOUND_OPERATORS(VEXA_OPERATOR_SPELLING)};
+#undef VEXA_OPERATOR_SPELLING
 
 const char* close_text(Delimiter d) {
     switch (d) {

@@ -3,6 +3,7 @@
 // the contents of blocks, match arms, struct literals and macro calls are
 // taken as any balanced tokens.
 #include "parser/grammar.h"
+#include "parser/operators.h"
 
 namespace vexa {
 
@@ -31,19 +32,17 @@ enum Precedence : int {
     kCast = 12,
 };
 
-// Longest first, so the first match is the operator rustc's lexer would
-// have made. The kNotBinary entries end an expression.
+// The compound operators first (longest first), then the single
+// characters, so the first match is the operator rustc's lexer would have
+// made. The kNotBinary entries end an expression.
+#define VEXA_BINARY_OPERATOR(spelling, binding) {spelling, sizeof(spelling) - 1, k##binding},
 constexpr BinaryOperator kOperators[] = {
-    {"<<=", 3, kAssign},   {">>=", 3, kAssign},   {"...", 3, kNotBinary}, {"..=", 3, kRange},
-    {"=>", 2, kNotBinary}, {"->", 2, kNotBinary}, {"::", 2, kNotBinary},  {"==", 2, kCompare},
-    {"!=", 2, kCompare},   {"<=", 2, kCompare},   {">=", 2, kCompare},    {"&&", 2, kAnd},
-    {"||", 2, kOr},        {"<<", 2, kShift},     {">>", 2, kShift},      {"+=", 2, kAssign},
-    {"-=", 2, kAssign},    {"*=", 2, kAssign},    {"/=", 2, kAssign},     {"%=", 2, kAssign},
-    {"^=", 2, kAssign},    {"&=", 2, kAssign},    {"|=", 2, kAssign},     {"..", 2, kRange},
-    {"=", 1, kAssign},     {"<", 1, kCompare},    {">", 1, kCompare},     {"+", 1, kSum},
-    {"-", 1, kSum},        {"*", 1, kProduct},    {"/", 1, kProduct},     {"%", 1, kProduct},
-    {"^", 1, kBitXor},     {"&", 1, kBitAnd},     {"|", 1, kBitOr},
+    VEXA_COMPOUND_OPERATORS(VEXA_BINARY_OPERATOR)
+    {"=", 1, kAssign}, {"<", 1, kCompare}, {">", 1, kCompare}, {"+", 1, kSum},     {"-", 1, kSum},
+    {"*", 1, kProduct}, {"/", 1, kProduct}, {"%", 1, kProduct}, {"^", 1, kBitXor}, {"&", 1, kBitAnd},
+    {"|", 1, kBitOr},
 };
+#undef VEXA_BINARY_OPERATOR
 
 // Reserved words that may begin an expression.
 bool begins_expression(Keyword k) {

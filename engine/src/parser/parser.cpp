@@ -9,11 +9,9 @@ namespace vexa {
 ParseOutcome parse_item(const Input& input) {
     ParseOutcome outcome;
     Grammar grammar(input, outcome.item);
-    if (grammar.parse_whole_item()) {
-        outcome.ok = true;
-    } else {
+    if (!grammar.parse_whole_item()) {
         outcome.item = Item();
-        outcome.errors.push_back(grammar.error());
+        outcome.error = grammar.error();
     }
     return outcome;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/item.h"
-#include "support/array.h"
+#include "support/maybe.h"
 #include "support/text.h"
 
 namespace vexa {
@@ -15,10 +15,12 @@ struct ParseMessage {
     Span end = kCallSite;
 };
 
+// The grammar stops at its first error, so there is at most one.
 struct ParseOutcome {
-    bool ok = false;
-    Item item;                   // when ok
-    Array<ParseMessage> errors;  // when not ok; at least one
+    Item item;                  // when ok
+    Maybe<ParseMessage> error;  // when not ok
+
+    bool ok() const { return !error; }
 };
 
 // Parses the whole input as exactly one item. Never throws on bad input and

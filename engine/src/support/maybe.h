@@ -5,6 +5,8 @@
 #include <new>
 #include <type_traits>
 
+#include "support/assert.h"
+
 namespace vexa {
 
 struct Nothing {
@@ -85,10 +87,22 @@ public:
 
     bool has_value() const { return storage_.has; }
     explicit operator bool() const { return storage_.has; }
-    T& operator*() { return storage_.value; }
-    const T& operator*() const { return storage_.value; }
-    T* operator->() { return &storage_.value; }
-    const T* operator->() const { return &storage_.value; }
+    T& operator*() {
+        VEXA_ASSERT(storage_.has);
+        return storage_.value;
+    }
+    const T& operator*() const {
+        VEXA_ASSERT(storage_.has);
+        return storage_.value;
+    }
+    T* operator->() {
+        VEXA_ASSERT(storage_.has);
+        return &storage_.value;
+    }
+    const T* operator->() const {
+        VEXA_ASSERT(storage_.has);
+        return &storage_.value;
+    }
 
     template <class... Args>
     T& emplace(Args&&... args) {

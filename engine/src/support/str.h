@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "support/assert.h"
+
 namespace vexa {
 
 class Str {
@@ -23,14 +25,25 @@ public:
     constexpr const char* data() const { return data_; }
     constexpr size_t size() const { return size_; }
     constexpr bool empty() const { return size_ == 0; }
-    constexpr char operator[](size_t i) const { return data_[i]; }
-    constexpr char front() const { return data_[0]; }
-    constexpr char back() const { return data_[size_ - 1]; }
+    constexpr char operator[](size_t i) const {
+        VEXA_ASSERT(i < size_);
+        return data_[i];
+    }
+    constexpr char front() const {
+        VEXA_ASSERT(size_ > 0);
+        return data_[0];
+    }
+    constexpr char back() const {
+        VEXA_ASSERT(size_ > 0);
+        return data_[size_ - 1];
+    }
     constexpr const char* begin() const { return data_; }
     constexpr const char* end() const { return data_ + size_; }
 
-    // The characters from `pos` (at most the end), at most `count` of them.
+    // The characters from `pos`, which must be at most the end, at most
+    // `count` of them.
     constexpr Str substr(size_t pos, size_t count = npos) const {
+        VEXA_ASSERT(pos <= size_);
         if (pos > size_) pos = size_;
         return Str(data_ + pos, count < size_ - pos ? count : size_ - pos);
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "support/assert.h"
 #include "support/str.h"
 #include "support/take.h"
 
@@ -26,9 +27,18 @@ public:
     const char* data() const { return data_ ? data_ : ""; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    char& operator[](size_t i) { return data_[i]; }
-    char operator[](size_t i) const { return data_[i]; }
-    char back() const { return data_[size_ - 1]; }
+    char& operator[](size_t i) {
+        VEXA_ASSERT(i < size_);
+        return data_[i];
+    }
+    char operator[](size_t i) const {
+        VEXA_ASSERT(i < size_);
+        return data_[i];
+    }
+    char back() const {
+        VEXA_ASSERT(size_ > 0);
+        return data_[size_ - 1];
+    }
     const char* begin() const { return data(); }
     const char* end() const { return data() + size_; }
     Str substr(size_t pos, size_t count = Str::npos) const { return Str(*this).substr(pos, count); }

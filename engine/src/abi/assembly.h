@@ -9,8 +9,9 @@
 
 namespace vexa {
 
-// An array left uninitialised until written: at -Og a growable array fills its
-// elements one by one first. (<memory> would cost every unit its parse.)
+// An array left uninitialised until written, where a growable array would
+// fill its elements first (the code shape at -Og: build/toolchain.rs).
+// (<memory> would cost every unit its parse.)
 template <typename T>
 class Uninitialized {
 public:
@@ -36,12 +37,14 @@ private:
     T* data_ = nullptr;
 };
 
+using Piece = vexa_piece;
+
 struct Assembly {
-    Uninitialized<Op> pieces;
+    Uninitialized<Piece> pieces;
     size_t piece_count = 0;
     Array<vexa_group_step> steps;
-    Array<char> text;  // the text pieces point into it
-    Array<Op> names;   // the call-site identifiers, each once
+    Array<char> text;     // the text pieces point into it
+    Array<Piece> names;   // the call-site identifiers, each once
 
     vexa_assembly view() const;
 };

@@ -1,7 +1,8 @@
-#include "model/template.h"
+#include "quote/template.h"
 
 #include <cstring>
 
+#include "quote/text_groups.h"
 #include "support/internal_error.h"
 
 namespace vexa {
@@ -55,7 +56,7 @@ OpsView Bindings::get(Slot slot) const {
     return single_[i] ? OpsView{&singles_[i], 1} : values_[i];
 }
 
-Template::Forms::Forms(const char* source) {
+Template::Prepared::Prepared(const char* source) {
     OpBuffer out;
     Array<Delimiter> open;
     const char* p = source;
@@ -66,9 +67,11 @@ Template::Forms::Forms(const char* source) {
         } else if (c == '$') {
             const char* start = ++p;
             while (is_word(*p)) ++p;
+            slots.push_back(slot_named(Str(start, p - start), source));  // in order
             Op op{};
             op.kind = kPlaceholder;
-            op.copy = static_cast<uint32_t>(slot_named(Str(start, p - start), source));
+            op.span = VEXA_CALL_SITE;
+            op.copy = VEXA_CALL_SITE;
             out.push(op);
         } else if (is_word_start(c)) {
             const char* start = p;
@@ -99,68 +102,64 @@ Template::Forms::Forms(const char* source) {
         }
     }
     if (!open.empty()) throw InternalError(Text("unbalanced template: ") + source);
-    tokens.ops = static_cast<Array<Op>&&>(out.ops());
-    tokens.find_placeholders();
-    text_groups.ops = tokens.ops;
-    fold_call_site_groups(text_groups.ops, texts);
-    text_groups.find_placeholders();
+    tokens = static_cast<Array<Op>&&>(out.ops());
+    fold_call_site_groups(tokens, text, texts);
+    // The placeholders split both spellings into the same runs.
+    const Op* token_run = tokens.begin();
+    const Op* text_run = text.begin();
+    const Op* token_op = token_run;
+    for (const Op* text_op = text_run; text_op != text.end(); ++text_op) {
+        if (text_op->kind != kPlaceholder) continue;
+        while (token_op->kind != kPlaceholder) ++token_op;
+        runs.push_back({{token_run, size_t(token_op - token_run)}, {text_run, size_t(text_op - text_run)}});
+        token_run = ++token_op;
+        text_run = text_op + 1;
+    }
+    runs.push_back({{token_run, size_t(tokens.end() - token_run)}, {text_run, size_t(text.end() - text_run)}});
 }
 
 // Threads that race to the first use each read the template; the first to
 // publish its reading wins and the others drop theirs.
-const Template::Forms& Template::forms() const {
-    if (const Forms* ready = forms_.load_acquire()) return *ready;
-    const Forms* made = new const Forms(source_);
-    const Forms* published = forms_.publish(made);
+const Template::Prepared& Template::prepared() const {
+    if (const Prepared* ready = prepared_.load_acquire()) return *ready;
+    const Prepared* made = new const Prepared(source_);
+    const Prepared* published = prepared_.publish(made);
     if (!published) return *made;
     delete made;
     return *published;
 }
 
-void Template::Prepared::find_placeholders() {
-    for (uint32_t i = 0; i < ops.size(); ++i)
-        if (ops[i].kind == kPlaceholder) placeholders.push_back(i);
-}
-
-const Template::Prepared& Template::prepared(GroupOutput groups) const {
-    const Forms& f = forms();
-    return groups == GroupOutput::Text ? f.text_groups : f.tokens;
-}
-
 // The runs of created ops between placeholders go in whole, one copy each.
-void Template::emit_range(OpBuffer& out, const Bindings& bindings, size_t begin, size_t end) const {
-    const Prepared& f = prepared(bindings.groups());
-    size_t run = begin;
-    for (uint32_t at : f.placeholders) {
-        if (at < begin || at >= end) continue;
-        const Slot slot = static_cast<Slot>(f.ops[at].copy);
+void Template::emit_runs(OpBuffer& out, const Bindings& bindings, size_t first, size_t last) const {
+    const Prepared& p = prepared();
+    for (size_t run = first;; ++run) {
+        out.append(p.runs[run]);
+        if (run == last) return;
+        const Slot slot = p.slots[run];
         if (!bindings.is_bound(slot))
             throw InternalError(Text("placeholder $") + placeholder_name(slot) + " left unbound in template: " +
                                 source_);
-        out.append(OpsView{f.ops.data() + run, at - run});
         out.append(bindings.get(slot));
-        run = at + 1;
     }
-    out.append(OpsView{f.ops.data() + run, end - run});
 }
 
-size_t Template::position_of(const Prepared& f, Slot hole) const {
-    for (uint32_t at : f.placeholders)
-        if (f.ops[at].copy == static_cast<uint32_t>(hole)) return at;
+size_t Template::placeholder_of(Slot hole) const {
+    const Array<Slot>& slots = prepared().slots;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == hole) return i;
     throw InternalError(Text("no placeholder $") + placeholder_name(hole) + " in template: " + source_);
 }
 
 void Template::emit(OpBuffer& out, const Bindings& bindings) const {
-    emit_range(out, bindings, 0, prepared(bindings.groups()).ops.size());
+    emit_runs(out, bindings, 0, prepared().slots.size());
 }
 
 void Template::emit_before(OpBuffer& out, const Bindings& bindings, Slot hole) const {
-    emit_range(out, bindings, 0, position_of(prepared(bindings.groups()), hole));
+    emit_runs(out, bindings, 0, placeholder_of(hole));
 }
 
 void Template::emit_after(OpBuffer& out, const Bindings& bindings, Slot hole) const {
-    const Prepared& f = prepared(bindings.groups());
-    emit_range(out, bindings, position_of(f, hole) + 1, f.ops.size());
+    emit_runs(out, bindings, placeholder_of(hole) + 1, prepared().slots.size());
 }
 
 }  // namespace vexa

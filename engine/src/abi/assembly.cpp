@@ -1,5 +1,6 @@
-#include "model/assembly.h"
+#include "abi/assembly.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "support/internal_error.h"
@@ -16,13 +17,23 @@ struct Gathering {
     uint8_t delimiter;
 };
 
-Op group_piece() {
-    Op piece{};
-    piece.kind = VEXA_OP_GROUP;
+Piece group_piece() {
+    Piece piece{};
+    piece.kind = VEXA_PIECE_GROUP;
     piece.span = VEXA_CALL_SITE;
-    piece.copy = VEXA_CALL_SITE;
     return piece;
 }
+
+// A piece is laid out as an op, its kinds numbered as the op kinds and `of`
+// where an op has `copy`, so the piece of an identifier, punctuation,
+// literal, copy or text op is the op's bytes, copied in the gathering loop
+// itself: a copy's input tree lands in `of.tree`. (A copy field by field
+// costs the loop a fifth more, a function for it more again at -Og.)
+static_assert(sizeof(Piece) == sizeof(Op) && offsetof(Piece, kind) == offsetof(Op, kind) &&
+                  offsetof(Piece, flag) == offsetof(Op, flag) && offsetof(Piece, span) == offsetof(Op, span) &&
+                  offsetof(Piece, of) == offsetof(Op, copy) && offsetof(Piece, text_len) == offsetof(Op, text_len) &&
+                  offsetof(Piece, text) == offsetof(Op, text),
+              "a piece is laid out as an op");
 
 // A zeroed slot array for an open-addressing table: a power of two of
 // slots, at least `minimum` and 16, and the mask that wraps an index into it.
@@ -47,13 +58,13 @@ public:
     // what the derives write, so the table stays mostly free).
     explicit NameTable(size_t bound) : slots_(zeroed_slots(bound, mask_)) {}
 
-    uint32_t entry(const Op& ident, Array<Op>& names) {
+    uint32_t entry(const Piece& ident, Array<Piece>& names) {
         size_t at = (reinterpret_cast<uintptr_t>(ident.text) >> 3) * 2654435761u;
         for (;; ++at) {
             at &= mask_;
             const uint32_t slot = slots_[at];
             if (slot == 0) break;
-            const Op& name = names[slot - 1];
+            const Piece& name = names[slot - 1];
             if (name.text == ident.text && name.text_len == ident.text_len && name.flag == ident.flag) return slot - 1;
         }
         names.push_back(ident);
@@ -66,25 +77,32 @@ private:
     Uninitialized<uint32_t> slots_;
 };
 
+// A text piece, by its number among the text pieces (in piece order from 0).
+struct TextPiece {
+    uint32_t at;     // its place among the pieces
+    uint32_t first;  // the number of the first text piece with its text
+    uint32_t kept;   // when it is that first one and kept: its kept number
+};
+
 // The text pieces with one text, found by its bytes: an open-addressing
-// table of the first such piece's index + 1. `texts` is the number of text
+// table of the first such piece's number + 1. `texts` is the number of text
 // pieces to come, so that the table stays at most half full.
 class TextTable {
 public:
     explicit TextTable(size_t texts) : slots_(zeroed_slots(2 * texts, mask_)) {}
 
-    // The first text piece with the text of piece `at`: `at` itself when no
-    // piece before it has that text.
-    uint32_t first(const Op* pieces, uint32_t at) {
-        const Op& piece = pieces[at];
+    // The number of the first text piece with the text of `piece`, number
+    // `number`: `number` itself when no piece before it has that text.
+    // `texts` are the text pieces numbered before it.
+    uint32_t first(const Piece* pieces, const TextPiece* texts, const Piece& piece, uint32_t number) {
         for (size_t i = hash(piece);; ++i) {
             i &= mask_;
             const uint32_t slot = slots_[i];
             if (slot == 0) {
-                slots_[i] = at + 1;
-                return at;
+                slots_[i] = number + 1;
+                return number;
             }
-            const Op& seen = pieces[slot - 1];
+            const Piece& seen = pieces[texts[slot - 1].at];
             if (seen.text_len == piece.text_len && std::memcmp(seen.text, piece.text, piece.text_len) == 0)
                 return slot - 1;
         }
@@ -94,7 +112,7 @@ private:
     // The length and the first and last eight bytes, two loads rather than a
     // loop over every byte (texts that differ only in between still differ
     // for the comparison).
-    static size_t hash(const Op& piece) {
+    static size_t hash(const Piece& piece) {
         const size_t length = piece.text_len;
         uint64_t head = length;
         uint64_t tail = 0;
@@ -116,27 +134,29 @@ private:
 // one space after each; a text piece whose text an earlier one has becomes a
 // repeat of that one's group (a clone for the shim, where lexing the same
 // text again would cost the compiler more; in what the derives write three
-// text pieces in four repeat an earlier one). The loops walk plain pointers:
-// the engine is built at -Og, which leaves container accessors uninlined.
+// text pieces in four repeat an earlier one). The loops walk plain pointers
+// (the code shape at -Og: build/toolchain.rs).
 void gather_texts(Assembly& out, size_t text_size, size_t text_count) {
     if (text_count == 0) return;
     out.text.assign(text_size, ' ');  // sized once: the pieces point into it
     char* const base = out.text.data();
     char* at = base;
-    Op* const pieces = out.pieces.get();
-    Uninitialized<uint32_t> texts(text_count);
-    size_t count = 0;
+    Piece* const pieces = out.pieces.get();
+    Uninitialized<TextPiece> texts(text_count);
+    uint32_t count = 0;
     TextTable table(text_count);
     for (uint32_t i = 0, end = static_cast<uint32_t>(out.piece_count); i != end; ++i) {
-        Op& piece = pieces[i];
-        if (piece.kind != VEXA_OP_TEXT) continue;
-        texts[count++] = i;
-        const uint32_t first = table.first(pieces, i);
-        if (first != i) {
-            piece.kind = VEXA_OP_TEXT_AGAIN;
-            piece.text = pieces[first].text;
-            piece.copy = first;  // numbered below
-            pieces[first].flag |= VEXA_FLAG_KEPT;
+        Piece& piece = pieces[i];
+        if (piece.kind != VEXA_PIECE_TEXT) continue;
+        const uint32_t number = count++;
+        TextPiece& text = texts[number];
+        text.at = i;
+        text.first = table.first(pieces, texts.get(), piece, number);
+        if (text.first != number) {
+            Piece& kept = pieces[texts[text.first].at];
+            kept.flag |= VEXA_FLAG_KEPT;
+            piece.kind = VEXA_PIECE_TEXT_AGAIN;
+            piece.text = kept.text;
             continue;
         }
         if (piece.text_len > 0) std::memcpy(at, piece.text, piece.text_len);
@@ -144,14 +164,16 @@ void gather_texts(Assembly& out, size_t text_size, size_t text_count) {
         at += piece.text_len + 1;
     }
     out.text.resize(static_cast<size_t>(at - base));
-    // The kept pieces numbered in piece order, and each repeat given its number.
+    // The kept pieces numbered in piece order, and each repeat given the
+    // number of the piece it repeats, which comes before it.
     uint32_t kept = 0;
-    for (size_t k = 0; k < count; ++k) {
-        Op& piece = pieces[texts[k]];
-        if (piece.kind == VEXA_OP_TEXT_AGAIN)
-            piece.copy = pieces[piece.copy].copy;
+    for (uint32_t k = 0; k < count; ++k) {
+        TextPiece& text = texts[k];
+        Piece& piece = pieces[text.at];
+        if (piece.kind == VEXA_PIECE_TEXT_AGAIN)
+            piece.of.kept = texts[text.first].kept;
         else if (piece.flag & VEXA_FLAG_KEPT)
-            piece.copy = kept++;
+            text.kept = kept++;
     }
 }
 
@@ -168,14 +190,14 @@ void gather_texts(Assembly& out, size_t text_size, size_t text_count) {
 // the two never meet.
 class Gatherer {
 public:
-    Gatherer(Op* buffer, size_t ops) : buffer_(buffer), top_(ops), names_(ops) {
+    Gatherer(Piece* buffer, size_t ops) : buffer_(buffer), top_(ops), names_(ops) {
         open_.push_back({ops, 0, VEXA_CALL_SITE, VEXA_DELIM_NONE});
     }
 
-    // A token's work is done in the loop itself, since at -Og a call per op
-    // would cost more than the work: a call-site identifier becomes a name
-    // piece, a text piece's text is counted, to be gathered once every piece
-    // has its place.
+    // A token's work is done in the loop itself, with no call per op (the
+    // code shape at -Og: build/toolchain.rs): a call-site identifier becomes
+    // a name piece, a text piece's text is counted, to be gathered once every
+    // piece has its place.
     void gather(const Op* const first, const Op* op, Assembly& out) {
         while (op != first) {
             --op;
@@ -186,22 +208,17 @@ public:
             case VEXA_OP_OPEN:
                 complete(*op, out);
                 break;
-            case VEXA_OP_IDENT: {
-                Op& piece = buffer_[--top_];
-                piece = *op;
-                if (op->span == VEXA_CALL_SITE) {
-                    piece.copy = names_.entry(*op, out.names);
-                    piece.kind = VEXA_OP_NAME;
+            default: {
+                Piece& piece = buffer_[--top_];
+                std::memcpy(&piece, op, sizeof piece);
+                if (op->kind == VEXA_OP_IDENT && op->span == VEXA_CALL_SITE) {
+                    piece.of.name = names_.entry(piece, out.names);
+                    piece.kind = VEXA_PIECE_NAME;
+                } else if (op->kind == VEXA_OP_TEXT) {
+                    text_size_ += op->text_len + 1;
+                    ++text_count_;
                 }
-                break;
             }
-            case VEXA_OP_TEXT:
-                buffer_[--top_] = *op;
-                text_size_ += op->text_len + 1;
-                ++text_count_;
-                break;
-            default:
-                buffer_[--top_] = *op;
             }
         }
     }
@@ -235,12 +252,12 @@ private:
         step.span = group.span;
         step.delimiter = group.delimiter;
         out.steps.push_back(step);
-        if (step.trees > 0) std::memmove(buffer_ + finished_, buffer_ + top_, step.trees * sizeof(Op));
+        if (step.trees > 0) std::memmove(buffer_ + finished_, buffer_ + top_, step.trees * sizeof(Piece));
         finished_ += step.trees;
         top_ = group.end;
     }
 
-    Op* const buffer_;
+    Piece* const buffer_;
     size_t finished_ = 0;
     size_t top_;
     NameTable names_;
@@ -265,10 +282,10 @@ vexa_assembly Assembly::view() const {
 }
 
 void assemble(const Array<Op>& ops, Assembly& out) {
-    out.pieces = Uninitialized<Op>(ops.size());  // at most a piece per op
+    out.pieces = Uninitialized<Piece>(ops.size());  // at most a piece per op
     // What the derives write has some 17 ops per group and 10 per distinct
-    // name: an eighth of the ops spares both vectors their regrowing (at -Og
-    // a push that regrows costs several times one that does not).
+    // name: an eighth of the ops spares both arrays their regrowing (the
+    // code shape at -Og: build/toolchain.rs).
     out.steps.reserve(ops.size() / 8 + 1);
     out.names.reserve(ops.size() / 8 + 1);
     Gatherer gatherer(out.pieces.get(), ops.size());

@@ -5,7 +5,9 @@
 // and `==` are joint pairs; every other punctuation character stands alone,
 // even beside another; brackets make groups; a run of digits is an unsuffixed
 // integer literal; $NAME and the like are replaced by the bound ops. Every
-// created token has the call-site span.
+// created token has the call-site span. A group without a placeholder is
+// handed to the output in both its spellings (as tokens, and as one text op:
+// quote/text_groups.h), and the output keeps the one it holds.
 #pragma once
 
 #include "model/tokens.h"
@@ -36,18 +38,11 @@ enum class Slot : uint8_t { VEXA_SLOTS(VEXA_SLOT_ENUMERATOR) Count };
 // The placeholder of a slot as a template writes it, without the `$`.
 const char* placeholder_name(Slot slot);
 
-// How a template writes each of its groups that holds no placeholder: as its
-// tokens, or as one VEXA_OP_TEXT op holding its source text (the answer of
-// vexa_expand_text).
-enum class GroupOutput : uint8_t { Tokens, Text };
-
-// What one emit reads: the placeholders' values and the form of its groups.
-// A single op is kept by value; a longer value is a view of a stream that
-// the caller keeps for the whole expansion (a temporary stream is refused).
+// What one emit reads: the placeholders' values. A single op is kept by
+// value; a longer value is a view of a stream that the caller keeps for the
+// whole expansion (a temporary stream is refused).
 class Bindings {
 public:
-    explicit Bindings(GroupOutput groups) : groups_(groups) {}
-
     Bindings& set(Slot slot, OpsView value);
     Bindings& set(Slot slot, const OpBuffer& value) { return set(slot, value.view()); }
     Bindings& set(Slot slot, OpBuffer&& value) = delete;
@@ -55,7 +50,6 @@ public:
     bool is_bound(Slot slot) const { return bound_[static_cast<size_t>(slot)]; }
     // The value of a bound slot.
     OpsView get(Slot slot) const;
-    GroupOutput groups() const { return groups_; }
 
 private:
     static constexpr size_t kSlots = static_cast<size_t>(Slot::Count);
@@ -63,7 +57,6 @@ private:
     Op singles_[kSlots] = {};
     bool bound_[kSlots] = {};
     bool single_[kSlots] = {};
-    GroupOutput groups_;
 };
 
 class Template {
@@ -83,31 +76,29 @@ public:
     // between them instead of being built apart and copied in.
     void emit_before(OpBuffer& out, const Bindings& bindings, Slot hole) const;
     void emit_after(OpBuffer& out, const Bindings& bindings, Slot hole) const;
-    size_t size() const { return forms().tokens.ops.size(); }
+    // The number of ops an emit writes besides the bound values, at most.
+    size_t size() const { return prepared().tokens.size(); }
 
 private:
+    // The template read once. Made on first use and kept for the life of the
+    // process: never destroyed, so nothing runs at exit either.
     struct Prepared {
-        Array<Op> ops;                 // a placeholder is an op of kind kPlaceholder
-        Array<uint32_t> placeholders;  // their positions in ops
-        void find_placeholders();
-    };
-    // The template read once, in both group outputs. Made on first use and
-    // kept for the life of the process: never destroyed, so nothing runs at
-    // exit either.
-    struct Forms {
-        explicit Forms(const char* source);
-        Prepared tokens;
-        Prepared text_groups;  // each group without a placeholder as one VEXA_OP_TEXT op
-        Array<char> texts;
+        explicit Prepared(const char* source);
+        Array<Op> tokens;  // every token, a placeholder as an op of kind kPlaceholder
+        Array<Op> text;    // the same, each group without a placeholder as one text op
+        Array<char> texts; // of the text ops
+        Array<Slot> slots; // the placeholders, in order
+        // The created ops before each placeholder and, last, after the last one.
+        Array<FixedOps> runs;
     };
 
-    const Forms& forms() const;
-    const Prepared& prepared(GroupOutput groups) const;
-    void emit_range(OpBuffer& out, const Bindings& bindings, size_t begin, size_t end) const;
-    size_t position_of(const Prepared& p, Slot hole) const;
+    const Prepared& prepared() const;
+    // Runs `first` to `last` with the values of the placeholders between them.
+    void emit_runs(OpBuffer& out, const Bindings& bindings, size_t first, size_t last) const;
+    size_t placeholder_of(Slot hole) const;
 
     const char* source_;
-    mutable AtomicPointer<const Forms> forms_;
+    mutable AtomicPointer<const Prepared> prepared_;
 };
 
 inline void emit(OpBuffer& out, const Template& t, const Bindings& bindings) {
