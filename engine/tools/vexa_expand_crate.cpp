@@ -415,9 +415,7 @@ private:
             }
             vexa_release(&result);
         }
-        if (generic && !chunk.empty())
-            chunk += "// `" + item_name(state.source, cut) +
-                     "` is generic: the impls above name the bare type, which the compiler rejects\n";
+        if (generic && !chunk.empty()) chunk += generic_item_note(item_name(state.source, cut));
         return chunk;
     }
 

@@ -162,6 +162,16 @@ fn an_item_path_names_an_item_or_a_module_and_nothing_else() {
 }
 
 #[test]
+fn a_generic_items_impls_are_followed_by_a_note_in_both_forms() {
+    let note = "// `Wrapper` is generic: the impls above name the bare type, which the compiler rejects\n";
+    let (status, out, _) = cargo_vexa_expand(&["--no-rustfmt", "Wrapper"]);
+    assert!(status == 0 && out.ends_with(&format!("}};\n{}", note)), "{}", out);
+    let file = format!("{}/user_crate/src/lib.rs", TESTDATA);
+    let (status, out, _) = run(&["--no-rustfmt", &file]);
+    assert!(status == 0 && out.ends_with(&format!("}};\n{}", note)), "{}", out);
+}
+
+#[test]
 fn ugly_prints_each_impl_as_the_derive_gives_it() {
     let (status, out, _) = cargo_vexa_expand(&["--ugly", "units::Meters"]);
     let lines: Vec<&str> = out.lines().collect();
