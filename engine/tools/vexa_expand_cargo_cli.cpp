@@ -185,10 +185,11 @@ int run_cargo_subcommand(const std::vector<std::string>& args) {
         return 1;
     }
     CrateOptions& options = parsed.options;
-    // The profiles that cargo builds tests and benches with, unless another is asked for.
+    // Tests and benches are compiled with the test profile (as `cargo rustc`
+    // and `cargo test` do) unless another is asked for.
     BuildSettings& build = parsed.build;
     if (root.test && build.profile == "dev") build.profile = "test";
-    if (root.bench && (build.profile == "dev" || build.profile == "test")) build.profile = "bench";
+    build.test = root.test;
     build.workspace_manifest = root.workspace_manifest;
     if (!add_compiler_cfgs(build, options.cfg, error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());

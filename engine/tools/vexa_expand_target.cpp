@@ -147,8 +147,7 @@ bool add_compiler_cfgs(const BuildSettings& settings, CfgSet& cfg, std::string& 
     if (!settings.target.empty()) argv.insert(argv.end(), {"--target", settings.target});
     argv.insert(argv.end(), {"-C", std::string("debug-assertions=") +
                                        (profile_debug_assertions(manifest, settings.profile) ? "on" : "off")});
-    const bool tested = settings.profile == "test" || settings.profile == "bench";
-    if (!tested && profile_panic(manifest, settings.profile) == "abort") argv.insert(argv.end(), {"-C", "panic=abort"});
+    if (!settings.test && profile_panic(manifest, settings.profile) == "abort") argv.insert(argv.end(), {"-C", "panic=abort"});
     for (const std::string& flag : cargo_rustflags(settings.target, host, directory)) argv.push_back(flag);
     const ProgramOutput printed = run_program(argv);
     if (!printed.started || printed.status != 0) {

@@ -16,6 +16,7 @@ struct BuildSettings {
     std::string target;                // --target TRIPLE; empty: the host
     std::string profile = "dev";       // dev, release, test, bench or a custom profile
     std::string workspace_manifest;    // the Cargo.toml holding the [profile] tables
+    bool test = false;                 // a test build, which ignores the profile's `panic`
 };
 
 // The rustflags cargo would pass to rustc for `target` (empty: the host,
