@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kCargoUsage = "cargo vexa-expand [OPTIONS] [ITEM]";
 
-// In the order and the words of the usual expanders' help, where they mean the same.
+// Laid out as cargo's own commands lay out their help, in cargo's words where they mean the same.
 const char kCargoHelp[] =
     "Shows a crate's source with the code that the derives of vexa_derive generate\n"
     "after each item, for the target, features and profile that cargo would compile.\n"
@@ -72,7 +72,7 @@ const char kCargoHelp[] =
     "of it is on is shown, the attributes of such a `#[cfg_attr]` are not applied.\n"
     "Items that a macro makes are not shown, which a note on standard error says.\n";
 
-// The usual expanders' options that this tool has no use for, with why.
+// Options that users may type but that this tool has no use for, with why.
 const char* missing_option_tip(const std::string& option) {
     struct Tip {
         const char* option;
