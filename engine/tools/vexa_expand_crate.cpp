@@ -310,11 +310,25 @@ private:
         }
     }
 
-    // Items that a macro makes cannot be read from the source: said once per invocation.
+    // Items that a macro makes cannot be read from the source: said once per
+    // invocation. The crate's own `macro_rules!` are remembered on the way.
     void note_macros(const FileState& state, const SourceItem& item) {
         const Input& input = state.input;
         auto at = [&](uint32_t record) { return state.reporter.file() + ":" + std::to_string(state.source.starts[record].line); };
+        if (item.kind == SourceItemKind::Other && input.is_ident(TokenIndex(item.keyword), "macro_rules")) {
+            bool derives = false;
+            for (TokenIndex i(item.keyword); i < TokenIndex(item.end) && !derives; ++i)
+                derives = input.is_ident(i, "derive");
+            macros_.emplace_back(item_name(state.source, item), derives);
+            return;
+        }
         if (item.kind == SourceItemKind::MacroCall) {
+            // A macro of the crate, defined before, makes no derived item when its rules name no derive.
+            for (auto it = macros_.rbegin(); it != macros_.rend(); ++it)
+                if (it->first == item_name(state.source, item)) {
+                    if (!it->second) return;
+                    break;
+                }
             std::fprintf(stderr, "note: %s: items made by `%s!` are not shown\n", at(item.keyword).c_str(),
                          item_name(state.source, item).c_str());
             return;
@@ -449,6 +463,7 @@ private:
     bool found_item_ = false;
     std::string wrong_kind_;  // what the item path names instead, when it names no struct, enum, union or module
     std::vector<std::string> reported_predicates_;
+    std::vector<std::pair<std::string, bool>> macros_;  // the crate's macro_rules! so far, and whether they derive
     bool ok_ = true;
 };
 
