@@ -205,6 +205,8 @@ fn each_target_and_feature_set_prints_the_items_and_impls_the_compiler_expands()
             let note = "items made by `unit!` are not shown";
             assert!(notes.contains(note), "{:?} makes {} with a macro, but stderr says: {}", case.tool, name, notes);
         }
+        // `constant!`'s rules name no derive: nothing to say about it.
+        assert!(!notes.contains("`constant!`"), "{:?}: {}", case.tool, notes);
     }
     assert!(failures.is_empty(), "{}", failures.join("\n\n"));
 }

@@ -36,6 +36,14 @@ macro_rules! unit {
 
 unit!(Grams);
 
+macro_rules! constant {
+    ($name:ident) => {
+        pub const $name: u8 = 1;
+    };
+}
+
+constant!(ONE);
+
 #[cfg(test)]
 mod tests {
     #[derive(vexa_derive::One)]
