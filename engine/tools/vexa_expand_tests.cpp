@@ -207,6 +207,7 @@ TEST(Cfg, WithTheTargetsCfgsWhatTheCompilerKnowsIsDecided) {
         {"target_has_atomic = \"64\"", Truth::False, ""},  // not printed: not set
         {"all(unix, debug_assertions, not(miri))", Truth::True, ""},
         {"test", Truth::False, ""},
+        {"docsrs", Truth::False, ""},
         {"feature = \"std\"", Truth::True, ""},
         {"has_miles", Truth::Unknown, "has_miles"},
         {"targte_os = \"linux\"", Truth::Unknown, "targte_os = \"linux\""},
