@@ -145,7 +145,8 @@ private:
         if (removed_by_cfg) return std::string();
         const std::vector<SourceItem> items = every_item(source);
         std::vector<bool> removed(items.size(), false);
-        std::vector<const SourceItem*> kept_modules;  // the `mod name;` declarations that stay
+        // The `mod name;` declarations that stay, with a `path` that a cfg_attr gives them.
+        std::vector<std::pair<const SourceItem*, std::string>> kept_modules;
         size_t chosen_begin = 0, chosen_end = 0, chosen_indent = 0;
         std::string chosen_line;
         bool chosen = false;
@@ -169,16 +170,19 @@ private:
                 edits.push_back({begin, end, std::string()});
                 continue;
             }
-            if (item.kind == SourceItemKind::ModuleFile) kept_modules.push_back(&item);
+            if (item.kind == SourceItemKind::ModuleFile) kept_modules.emplace_back(&item, path_given(input, stripper.edits()));
             const bool derived = item.kind == SourceItemKind::Struct || item.kind == SourceItemKind::Enum ||
                                  item.kind == SourceItemKind::Union;
             std::string line;
             if (shown) {
                 note_macros(state, item);
+                for (const CfgEdit& edit : stripper.edits()) edits.push_back(text_edit(file, source, edit));
+                const size_t attribute_edits = stripper.edits().size();
                 if (derived) {
                     stripper.body(TokenIndex(item.keyword), TokenIndex(item.name), TokenIndex(item.end));
                     report_undecided(state, stripper);
-                    for (const CfgEdit& edit : stripper.edits()) edits.push_back(text_edit(file, source, edit));
+                    for (size_t e = attribute_edits; e < stripper.edits().size(); ++e)
+                        edits.push_back(text_edit(file, source, stripper.edits()[e]));
                     const std::string chunk = generated_code(state, item, stripper.edits(), aliases);
                     line = chunk.empty() ? std::string() : generated_.placeholder(chunk);
                     if (!line.empty()) edits.push_back(insertion_after(file, source, item, line));
@@ -202,14 +206,18 @@ private:
         }
         for (const ModuleDeclaration& declaration : module_declarations(input, options_.cfg)) {
             const SourceItem* kept = nullptr;
-            for (const SourceItem* item : kept_modules)
-                if (item->keyword == declaration.keyword.value()) kept = item;
+            ModuleDeclaration loaded = declaration;
+            for (const auto& item : kept_modules) {
+                if (item.first->keyword != declaration.keyword.value()) continue;
+                kept = item.first;
+                if (!item.second.empty()) loaded.path_attribute = item.second;
+            }
             std::string inline_path;
             for (const std::string& part : declaration.inline_path) inline_path += (inline_path.empty() ? "" : "::") + part;
             const std::string path = item_path(module, inline_path, declaration.name);
             const bool on_the_way = item_path_.empty() || (item_path_ + "::").rfind(path + "::", 0) == 0 ||
                                     path.rfind(item_path_ + "::", 0) == 0;
-            if (kept && on_the_way) module_edit(state, *kept, declaration, module, folders, depth);
+            if (kept && on_the_way) module_edit(state, *kept, loaded, module, folders, depth);
         }
         if (chosen) {
             found_item_ = true;
@@ -231,6 +239,19 @@ private:
         for (const std::string& part : module) path += part + "::";
         if (!inline_path.empty()) path += inline_path + "::";
         return path + name;
+    }
+
+    // The value of a `#[path = "..."]` that the edits leave (from a cfg_attr that holds), or "".
+    static std::string path_given(const Input& input, const std::vector<CfgEdit>& edits) {
+        std::string path;
+        for (const CfgEdit& edit : edits)
+            for (const KeptAttribute& kept : edit.attributes) {
+                const TokenIndex b = kept.inner.begin;
+                if (kept.inner.end == b + 3 && input.is_ident(b, "path") && input.is_punct(b + 1, '=') &&
+                    input.kind(b + 2) == TokenKind::Literal)
+                    plain_string_value(std_view(input.text(b + 2)), path);
+            }
+        return path;
     }
 
     // Whether `name` is a variant of the enum `item`.

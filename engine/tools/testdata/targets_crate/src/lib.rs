@@ -3,6 +3,9 @@ use vexa_derive::{FromPrimitive, One, ToPrimitive, Zero};
 
 pub mod units;
 mod test_support;
+#[cfg_attr(feature = "extra", path = "readings/extra.rs")]
+#[cfg_attr(not(feature = "extra"), path = "readings/plain.rs")]
+pub mod readings;
 
 #[cfg(feature = "extra")]
 #[derive(Zero)]
