@@ -165,9 +165,7 @@ private:
             if (shown) report_undecided(state, stripper);
             if (holds == Truth::False) {
                 removed[k] = true;
-                size_t begin = file.offset(source.starts[item.begin]), end = file.offset(source.ends[item.end - 1]);
-                file.widen_to_lines(begin, end);
-                edits.push_back({begin, end, std::string()});
+                edits.push_back(removal(file, source, item));
                 continue;
             }
             if (item.kind == SourceItemKind::ModuleFile) kept_modules.emplace_back(&item, path_given(input, stripper.edits()));
@@ -268,6 +266,13 @@ private:
             return false;
         }
         return false;
+    }
+
+    // The edit that removes an item with its line, as a false cfg does.
+    static Edit removal(const FileText& file, const LexedSource& source, const SourceItem& item) {
+        size_t begin = file.offset(source.starts[item.begin]), end = file.offset(source.ends[item.end - 1]);
+        file.widen_to_lines(begin, end);
+        return {begin, end, std::string()};
     }
 
     // A cfg edit as an edit of the file's text; what is removed takes its
@@ -394,9 +399,7 @@ private:
         bool removed = false;
         const std::string contents = file_text(child_file, child_module, child, depth + 1, removed);
         if (removed) {
-            size_t begin = file.offset(source.starts[item.begin]), end = file.offset(source.ends[item.end - 1]);
-            file.widen_to_lines(begin, end);
-            state.edits.push_back({begin, end, std::string()});
+            state.edits.push_back(removal(file, source, item));
             return;
         }
         const size_t begin = file.offset(source.starts[declaration.keyword.value()]);
