@@ -23,7 +23,9 @@
 #include "vexa_expand_color.h"
 #include "vexa_expand_declared.h"
 #include "vexa_expand_file_text.h"
+#include "vexa_expand_item_paths.h"
 #include "vexa_expand_layout.h"
+#include "vexa_expand_macro_notes.h"
 #include "vexa_expand_modules.h"
 #include "vexa_expand_placeholders.h"
 #include "vexa_expand_report.h"
@@ -47,34 +49,6 @@ std::string shown_path(const std::string& path) {
 std::string directory_of(const std::string& file) {
     const size_t slash = file.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-}
-
-std::string without_raw_prefix(std::string name) { return name.rfind("r#", 0) == 0 ? name.substr(2) : name; }
-
-// The attributes that neither the compiler nor a tool (`rustfmt::skip`)
-// owns are attribute macros, or another derive's helpers after a `derive`.
-bool is_builtin_attribute(std::string_view name) {
-    static const char* const kBuiltin[] = {
-        "allow", "automatically_derived", "cfg", "cfg_attr", "clippy", "cold", "collapse_debuginfo", "coverage",
-        "debugger_visualizer", "deny", "deprecated", "derive", "diagnostic", "doc", "expect", "export_name",
-        "forbid", "global_allocator", "ignore", "inline", "link", "link_name", "link_section", "macro_export",
-        "macro_use", "must_use", "no_mangle", "non_exhaustive", "path", "proc_macro", "proc_macro_attribute",
-        "proc_macro_derive", "repr", "rustfmt", "should_panic", "target_feature", "test", "track_caller", "unsafe",
-        "used", "vexa_traits", "warn"};
-    for (const char* builtin : kBuiltin)
-        if (name == builtin) return true;
-    return false;
-}
-
-// What an item path names, for the message when it is no struct, enum, union or module.
-std::string kind_described(const LexedSource& source, const SourceItem& item) {
-    if (item.kind == SourceItemKind::Function) return "a function";
-    const vexa_token& keyword = source.tokens[item.keyword];
-    const std::string word = source.arena.substr(keyword.text_offset, keyword.text_len);
-    for (const auto& kind : {std::pair<const char*, const char*>{"const", "a constant"}, {"static", "a static"},
-                             {"trait", "a trait"}, {"type", "a type alias"}, {"macro_rules", "a macro"}})
-        if (word == kind.first) return kind.second;
-    return "an item";
 }
 
 class CrateExpander {
@@ -173,7 +147,7 @@ private:
                                  item.kind == SourceItemKind::Union;
             std::string line;
             if (shown) {
-                note_macros(state, item);
+                macro_notes_.note(state.input, state.source, state.file, state.reporter.file(), item);
                 for (const CfgEdit& edit : stripper.edits()) edits.push_back(text_edit(file, source, edit));
                 const size_t attribute_edits = stripper.edits().size();
                 if (derived) {
@@ -198,7 +172,7 @@ private:
                     wrong_kind_ = "names " + kind_described(source, item) + "; give a struct, enum, union or module";
                 }
             } else if (item.kind == SourceItemKind::Enum && item_path_.rfind(path + "::", 0) == 0 &&
-                       is_variant(input, item, item_path_.substr(path.size() + 2))) {
+                       is_variant_of(input, item, item_path_.substr(path.size() + 2))) {
                 wrong_kind_ = "names a variant of enum `" + path + "`; give the enum, or its module";
             }
         }
@@ -224,13 +198,6 @@ private:
         return applied(file.text, edits, 0, file.text.size());
     }
 
-    static std::string item_name(const LexedSource& source, const SourceItem& item) {
-        if (item.name == item.keyword && item.kind != SourceItemKind::MacroCall) return std::string();
-        const vexa_token& name = source.tokens[item.name];
-        if (name.kind != VEXA_TOKEN_IDENT) return std::string();
-        return without_raw_prefix(source.arena.substr(name.text_offset, name.text_len));
-    }
-
     static std::string item_path(const std::vector<std::string>& module, const std::string& inline_path,
                                  const std::string& name) {
         std::string path;
@@ -250,22 +217,6 @@ private:
                     plain_string_value(std_view(input.text(b + 2)), path);
             }
         return path;
-    }
-
-    // Whether `name` is a variant of the enum `item`.
-    static bool is_variant(const Input& input, const SourceItem& item, const std::string& name) {
-        for (TokenIndex i(item.name); i < TokenIndex(item.end); i = input.next_tree(i)) {
-            if (!input.is_open(i, Delimiter::Brace)) continue;
-            for (const TokenRange& piece : comma_pieces(input, input.contents(i))) {
-                TokenIndex at = piece.begin;
-                while (at + 1 < piece.end && input.is_punct(at, '#')) at = input.next_tree(at + 1);
-                if (at < piece.end && input.kind(at) == TokenKind::Ident &&
-                    without_raw_prefix(std_string(input.text(at))) == name)
-                    return true;
-            }
-            return false;
-        }
-        return false;
     }
 
     // The edit that removes an item with its line, as a false cfg does.
@@ -333,45 +284,6 @@ private:
                                    : "what this cfg is on is shown"),
                 state.source.starts[u.pound.value()], state.source.ends[close.value()],
                 {"it is no cfg of the target, no feature and no `--cfg`; give it with `--cfg` or `--features`"});
-        }
-    }
-
-    // Items that a macro makes cannot be read from the source: said once per
-    // invocation. The crate's own `macro_rules!` are remembered on the way.
-    void note_macros(const FileState& state, const SourceItem& item) {
-        const Input& input = state.input;
-        auto at = [&](uint32_t record) { return state.reporter.file() + ":" + std::to_string(state.source.starts[record].line); };
-        if (item.kind == SourceItemKind::Other && input.is_ident(TokenIndex(item.keyword), "macro_rules")) {
-            bool derives = false;
-            for (TokenIndex i(item.keyword); i < TokenIndex(item.end) && !derives; ++i)
-                derives = input.is_ident(i, "derive");
-            macros_.emplace_back(item_name(state.source, item), derives);
-            return;
-        }
-        if (item.kind == SourceItemKind::MacroCall) {
-            // A macro of the crate, defined before, makes no derived item when its rules name no derive.
-            for (auto it = macros_.rbegin(); it != macros_.rend(); ++it)
-                if (it->first == item_name(state.source, item)) {
-                    if (!it->second) return;
-                    break;
-                }
-            std::fprintf(stderr, "note: %s: items made by `%s!` are not shown\n", at(item.keyword).c_str(),
-                         item_name(state.source, item).c_str());
-            return;
-        }
-        for (TokenIndex i(item.begin); i + 1 < TokenIndex(item.keyword) && input.is_punct(i, '#') &&
-                                       input.is_open(i + 1, Delimiter::Bracket);
-             i = input.next_tree(i + 1)) {
-            const TokenRange inner = input.contents(i + 1);
-            if (inner.empty() || input.kind(inner.begin) != TokenKind::Ident) continue;
-            const std::string_view name = std_view(input.text(inner.begin));
-            if (name == "derive") return;  // what follows are helpers of the derives
-            if (is_builtin_attribute(name)) continue;
-            TokenIndex path_end = inner.begin + 1;
-            while (path_end + 2 < inner.end && input.is_punct(path_end, ':') && input.kind(path_end + 2) == TokenKind::Ident)
-                path_end += 3;
-            std::fprintf(stderr, "note: %s: what `#[%s]` makes of this item is not shown\n", at(i.value()).c_str(),
-                         state.file.records_text(state.source, inner.begin.value(), path_end.value() - 1).c_str());
         }
     }
 
@@ -487,7 +399,7 @@ private:
     bool found_item_ = false;
     std::string wrong_kind_;  // what the item path names instead, when it names no struct, enum, union or module
     std::vector<std::string> reported_predicates_;
-    std::vector<std::pair<std::string, bool>> macros_;  // the crate's macro_rules! so far, and whether they derive
+    MacroNotes macro_notes_;
     bool ok_ = true;
 };
 
