@@ -75,11 +75,10 @@ std::vector<std::string> config_texts(const std::string& directory) {
 bool configured(const std::vector<std::string>& configs, const std::string& table, std::vector<std::string>& flags) {
     for (const std::string& text : configs) {
         std::vector<std::string> values;
-        if (!toml_value(text, table, "rustflags", values)) continue;
-        flags.clear();
-        for (const std::string& value : values)
-            for (const std::string& flag : values.size() == 1 ? split(value, is_space) : std::vector<std::string>{value})
-                flags.push_back(flag);
+        bool array = false;
+        if (!toml_value(text, table, "rustflags", values, &array)) continue;
+        // A string is split at its spaces, an array's strings are flags as they are.
+        flags = array || values.empty() ? values : split(values.front(), is_space);
         return true;
     }
     return false;

@@ -312,7 +312,8 @@ TEST(Rustflags, TheFirstSourceThatCargoReadsWins) {
     ASSERT_EQ(system(("mkdir -p " + dir + "/.cargo").c_str()), 0);
     FILE* config = std::fopen((dir + "/.cargo/config.toml").c_str(), "w");
     ASSERT_TRUE(config);
-    std::fputs("[build]\nrustflags = \"--cfg from_build\"\n[target.wasm32-unknown-unknown]\nrustflags = [\"--cfg\", \"from_target\"]\n",
+    std::fputs("[build]\nrustflags = \"--cfg from_build\"\n"
+               "[target.wasm32-unknown-unknown]\nrustflags = [\"--cfg\", \"from_target\", \"-C link-arg=a b\"]\n",
                config);
     std::fclose(config);
     for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS",
@@ -320,7 +321,7 @@ TEST(Rustflags, TheFirstSourceThatCargoReadsWins) {
         unsetenv(name);
     using Flags = std::vector<std::string>;
     EXPECT_EQ(cargo_rustflags("", "x86_64-unknown-linux-gnu", dir), (Flags{"--cfg", "from_build"}));
-    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_target"}));
+    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_target", "-C link-arg=a b"}));
     setenv("CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS", "--cfg from_variable", 1);
     EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_variable"}));
     setenv("RUSTFLAGS", "--cfg  a --cfg b", 1);

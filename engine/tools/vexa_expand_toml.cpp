@@ -69,7 +69,7 @@ void read_value(const std::string& text, size_t& at, std::vector<std::string>& v
 }  // namespace
 
 bool toml_value(const std::string& text, const std::string& table, const std::string& key,
-                std::vector<std::string>& values) {
+                std::vector<std::string>& values, bool* array) {
     std::string current;
     size_t at = 0;
     while (at < text.size()) {
@@ -93,6 +93,8 @@ bool toml_value(const std::string& text, const std::string& table, const std::st
             const std::string full = current.empty() ? name : current + "." + name;
             if (full == table + "." + key) {
                 size_t value_at = text.find('=', at) + 1;
+                const size_t first = line.find_first_not_of(" \t", equals + 1);
+                if (array) *array = first != std::string::npos && line[first] == '[';
                 values.clear();
                 read_value(text, value_at, values);
                 return true;
