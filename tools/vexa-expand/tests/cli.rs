@@ -201,6 +201,17 @@ fn color_tells_keywords_literals_comments_and_generated_code_apart() {
     }
     let (status, _, err) = cargo_vexa_expand(&["--color", "sometimes"]);
     assert!(status == 2 && err.contains("choose auto, always or never"), "{}", err);
+    // On a terminal (`script` gives it one) colors are on, unless NO_COLOR says no.
+    for (env, colored) in [("TERM=xterm", true), ("NO_COLOR=1", false)] {
+        let command = format!("env {} {} vexa-expand Wrapper", env, env!("CARGO_BIN_EXE_cargo-vexa-expand"));
+        let output = Command::new("script")
+            .args(["-qec", &command, "/dev/null"])
+            .current_dir(format!("{}/user_crate", TESTDATA))
+            .output()
+            .expect("script (util-linux) runs the tool in a terminal");
+        let printed = String::from_utf8(output.stdout).unwrap();
+        assert_eq!(printed.contains("\x1b[35mstruct\x1b[0m"), colored, "{}: {}", env, printed);
+    }
     let (status, file, _) = run(&["--color", "always", "Zero", "meters.rs"]);
     assert!(status == 0 && file.starts_with("\x1b[2m// #[derive(Zero)] on struct Meters"), "{}", file);
     assert!(file.contains("\x1b[35mimpl\x1b[0m \x1b[36m_vexa_traits::Zero\x1b[0m"), "{}", file);
