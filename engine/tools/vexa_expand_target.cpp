@@ -130,11 +130,21 @@ std::string profile_panic(const std::string& manifest_text, const std::string& p
     return profile_setting(manifest_text, profile, "panic", [](const std::string&) { return std::string("unwind"); });
 }
 
-bool add_compiler_cfgs(const BuildSettings& settings, CfgSet& cfg, std::string& error) {
+std::string configured_target(const std::string& directory) {
+    if (!environment("CARGO_BUILD_TARGET").empty()) return environment("CARGO_BUILD_TARGET");
+    for (const std::string& text : config_texts(directory)) {
+        std::vector<std::string> values;
+        if (toml_value(text, "build", "target", values) && !values.empty()) return values.front();
+    }
+    return std::string();
+}
+
+bool add_compiler_cfgs(BuildSettings settings, CfgSet& cfg, std::string& error) {
     const std::string rustc = environment("RUSTC").empty() ? "rustc" : environment("RUSTC");
     std::string host;
     char cwd[PATH_MAX];
     const std::string directory = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    if (settings.target.empty()) settings.target = configured_target(directory);
     if (settings.target.empty()) {
         const ProgramOutput version = run_program({rustc, "-vV"});
         const size_t at = version.out.find("\nhost: ");

@@ -30,8 +30,13 @@ std::vector<std::string> cargo_rustflags(const std::string& target, const std::s
 bool profile_debug_assertions(const std::string& manifest_text, const std::string& profile);
 std::string profile_panic(const std::string& manifest_text, const std::string& profile);
 
-// Runs rustc ($RUSTC, else rustc on PATH) and adds what it prints to `cfg`;
-// false with `error` when it fails.
-bool add_compiler_cfgs(const BuildSettings& settings, CfgSet& cfg, std::string& error);
+// The target that cargo builds for without --target: CARGO_BUILD_TARGET, or
+// the cargo config's build.target (the first, of a list); "" for the host.
+std::string configured_target(const std::string& directory);
+
+// Runs rustc ($RUSTC, else rustc on PATH) and adds what it prints to `cfg`,
+// for the configured target when `settings` names none; false with `error`
+// when it fails.
+bool add_compiler_cfgs(BuildSettings settings, CfgSet& cfg, std::string& error);
 
 }  // namespace vexa::tools

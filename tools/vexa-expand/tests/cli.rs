@@ -7,13 +7,13 @@ use std::process::Command;
 
 const TESTDATA: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/../../engine/tools/testdata");
 
-/// The variables that bring in rustflags, as (name, value) pairs to set.
-const RUSTFLAGS_VARIABLES: [&str; 3] = ["RUSTFLAGS", "CARGO_ENCODED_RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS"];
+/// The variables that choose the rustflags and the target, left out unless a test sets them.
+const BUILD_VARIABLES: [&str; 4] = ["RUSTFLAGS", "CARGO_ENCODED_RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS", "CARGO_BUILD_TARGET"];
 
 fn run_with(program: &str, dir: &str, args: &[&str], env: &[(&str, &str)]) -> (i32, String, String) {
     let mut command = Command::new(program);
     command.args(args).current_dir(dir);
-    for name in RUSTFLAGS_VARIABLES {
+    for name in BUILD_VARIABLES {
         command.env_remove(name);
     }
     command.envs(env.iter().copied());
@@ -258,4 +258,11 @@ fn rustflags_and_the_target_decide_cfgs_as_cargo_passes_them() {
         let (status, out, err) = cargo_vexa_expand_with(&targets, &["--target", triple, "ByTarget"], &[]);
         assert_eq!((status, out.contains(derive)), (0, true), "{}: {}{}", triple, out, err);
     }
+    // Without --target, cargo builds for the config's build.target.
+    let cross = format!("{}/cross", env!("CARGO_TARGET_TMPDIR"));
+    std::fs::create_dir_all(format!("{}/.cargo", cross)).unwrap();
+    std::fs::write(format!("{}/.cargo/config.toml", cross), "[build]\ntarget = \"x86_64-pc-windows-msvc\"\n").unwrap();
+    let manifest = format!("{}/Cargo.toml", targets);
+    let (status, out, err) = cargo_vexa_expand_with(&cross, &["--manifest-path", &manifest, "ByTarget"], &[]);
+    assert_eq!((status, out.contains("One for ByTarget")), (0, true), "{}{}", out, err);
 }
