@@ -26,7 +26,7 @@ const char kCargoHelp[] =
     "  [ITEM]                      Local path to a module or item to expand, e.g. units::Meters\n"
     "\n"
     "Options:\n"
-    "      --verbose               Print the commands run (cargo metadata, rustc, rustfmt)\n"
+    "  -v, --verbose               Print the commands run (cargo metadata, rustc, rustfmt)\n"
     "      --color <WHEN>          Coloring: auto, always, never [default: auto]\n"
     "  -h, --help                  Print help\n"
     "  -V, --version               Print version\n"
