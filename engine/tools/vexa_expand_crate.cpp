@@ -176,7 +176,7 @@ private:
                 wrong_kind_ = "names a variant of enum `" + path + "`; give the enum, or its module";
             }
         }
-        for (const ModuleDeclaration& declaration : module_declarations(input, options_.cfg)) {
+        for (const ModuleDeclaration& declaration : module_declarations(input)) {
             const SourceItem* kept = nullptr;
             ModuleDeclaration loaded = declaration;
             for (const auto& item : kept_modules) {
