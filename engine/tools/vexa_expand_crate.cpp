@@ -114,7 +114,7 @@ private:
         const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
         FileState state{file, source, input, reporter, edits};
         CfgStripper inner(input, options_.cfg);
-        removed_by_cfg = inner.inner_attributes() == Truth::False;
+        removed_by_cfg = inner.inner_attributes(TokenIndex(0)) == Truth::False;
         report_undecided(state, inner);
         if (removed_by_cfg) return std::string();
         const std::vector<SourceItem> items = every_item(source);
@@ -135,7 +135,9 @@ private:
             // With an item path, the items outside it are looked at only for their cfg, silently.
             const bool shown = item_path_.empty() || path == item_path_ || path.rfind(item_path_ + "::", 0) == 0;
             CfgStripper stripper(input, options_.cfg);
-            const Truth holds = stripper.attributes(TokenIndex(item.begin), TokenIndex(item.keyword));
+            Truth holds = stripper.attributes(TokenIndex(item.begin), TokenIndex(item.keyword));
+            if (item.kind == SourceItemKind::Module && stripper.inner_attributes(TokenIndex(item.name + 2)) == Truth::False)
+                holds = Truth::False;  // a `#![cfg]` just inside `mod name {`
             if (shown) report_undecided(state, stripper);
             if (holds == Truth::False) {
                 removed[k] = true;

@@ -47,6 +47,13 @@ macro_rules! constant {
 
 constant!(ONE);
 
+mod inline_tests {
+    #![cfg(test)]
+
+    #[derive(vexa_derive::One)]
+    pub struct Inline(f64);
+}
+
 #[cfg(test)]
 mod tests {
     #[derive(vexa_derive::One)]
