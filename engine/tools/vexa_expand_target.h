@@ -21,9 +21,16 @@ struct BuildSettings {
 
 // The rustflags cargo would pass to rustc for `target` (empty: the host,
 // named by `host`), from the environment and the cargo config files found
-// from `directory` upward and in CARGO_HOME.
+// from `directory` upward and in CARGO_HOME: of the nearest config with
+// `target.*` rustflags for the target, those of `target.TRIPLE` and of each
+// `target.'cfg(...)'` whose predicate `built_in` (the target's own cfgs)
+// says holds, joined; else build.rustflags.
 std::vector<std::string> cargo_rustflags(const std::string& target, const std::string& host,
-                                         const std::string& directory);
+                                         const std::string& directory, const CfgSet* built_in = nullptr);
+
+// Whether a config found from `directory` has `target.'cfg(...)'` tables,
+// for which the target's own cfgs must be known first.
+bool configs_have_cfg_targets(const std::string& directory);
 
 // Whether the profile turns debug assertions on, and its `panic` strategy,
 // by the manifest's [profile.NAME] tables and their `inherits`.

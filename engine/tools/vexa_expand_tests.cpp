@@ -332,5 +332,28 @@ TEST(Rustflags, TheFirstSourceThatCargoReadsWins) {
         unsetenv(name);
 }
 
+TEST(Rustflags, TheTablesOfATargetsCfgsAreJoinedWithItsTriples) {
+    const std::string dir = ::testing::TempDir() + "/rustflags_cfg_tables";
+    ASSERT_EQ(system(("mkdir -p " + dir + "/.cargo").c_str()), 0);
+    FILE* config = std::fopen((dir + "/.cargo/config.toml").c_str(), "w");
+    ASSERT_TRUE(config);
+    std::fputs("[build]\nrustflags = [\"--cfg\", \"from_build\"]\n"
+               "[target.'cfg(unix)']\nrustflags = [\"--cfg\", \"from_unix\"]\n"
+               "[target.'cfg(windows)']\nrustflags = [\"--cfg\", \"from_windows\"]\n"
+               "[target.x86_64-unknown-linux-gnu]\nrustflags = [\"--cfg\", \"from_triple\"]\n",
+               config);
+    std::fclose(config);
+    for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS"}) unsetenv(name);
+    EXPECT_TRUE(configs_have_cfg_targets(dir));
+    CfgSet linux_cfgs;
+    linux_cfgs.add_target_cfgs("unix\ntarget_os=\"linux\"\n");
+    using Flags = std::vector<std::string>;
+    EXPECT_EQ(cargo_rustflags("x86_64-unknown-linux-gnu", "", dir, &linux_cfgs),
+              (Flags{"--cfg", "from_unix", "--cfg", "from_triple"}));
+    CfgSet wasm_cfgs;
+    wasm_cfgs.add_target_cfgs("target_os=\"unknown\"\n");
+    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir, &wasm_cfgs), (Flags{"--cfg", "from_build"}));
+}
+
 }  // namespace
 }  // namespace vexa::tools

@@ -105,4 +105,19 @@ bool toml_value(const std::string& text, const std::string& table, const std::st
     return false;
 }
 
+std::vector<std::string> toml_tables(const std::string& text) {
+    std::vector<std::string> tables;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = trimmed(text.substr(at, end - at));
+        const size_t close = line.rfind(']');
+        if (line.size() > 2 && line[0] == '[' && line[1] != '[' && close != std::string::npos)
+            tables.push_back(key_of(line.substr(1, close - 1)));
+        at = end + 1;
+    }
+    return tables;
+}
+
 }  // namespace vexa::tools

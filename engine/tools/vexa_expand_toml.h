@@ -16,4 +16,8 @@ namespace vexa::tools {
 bool toml_value(const std::string& text, const std::string& table, const std::string& key,
                 std::vector<std::string>& values, bool* array = nullptr);
 
+// The names of the tables that the text opens (`[target.'cfg(unix)']` is
+// `target.cfg(unix)`), in order.
+std::vector<std::string> toml_tables(const std::string& text);
+
 }  // namespace vexa::tools

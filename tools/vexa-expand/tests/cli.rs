@@ -253,6 +253,15 @@ fn rustflags_and_the_target_decide_cfgs_as_cargo_passes_them() {
         let (status, out, err) = cargo_vexa_expand_with(&scratch, &args, env);
         assert_eq!((status, out.contains("Zero for Miles")), (0, expanded), "{:?}: {}{}", env, out, err);
     }
+    // A `target.'cfg(...)'` table, matched against the target's own cfgs.
+    let by_cfg = format!("{}/rustflags-by-cfg", env!("CARGO_TARGET_TMPDIR"));
+    std::fs::create_dir_all(format!("{}/.cargo", by_cfg)).unwrap();
+    let tables = "[target.'cfg(target_pointer_width = \"64\")']\nrustflags = [\"--cfg\", \"has_miles\"]\n";
+    std::fs::write(format!("{}/.cargo/config.toml", by_cfg), tables).unwrap();
+    for (target, expanded) in [("x86_64-unknown-linux-gnu", true), ("i686-unknown-linux-gnu", false)] {
+        let (status, out, err) = cargo_vexa_expand_with(&by_cfg, &["--target", target, args[0], args[1], args[2]], &[]);
+        assert_eq!((status, out.contains("Zero for Miles")), (0, expanded), "{}: {}{}", target, out, err);
+    }
     let targets = format!("{}/targets_crate", TESTDATA);
     for (triple, derive) in [("x86_64-unknown-linux-gnu", "Zero for ByTarget"), ("x86_64-pc-windows-msvc", "One for ByTarget")] {
         let (status, out, err) = cargo_vexa_expand_with(&targets, &["--target", triple, "ByTarget"], &[]);
