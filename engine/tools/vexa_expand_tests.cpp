@@ -307,15 +307,24 @@ TEST(Strip, AnUndecidedPredicateLeavesItsAttributeAsWritten) {
     EXPECT_EQ(undecided, "has_x (cfg)\nhas_y (cfg_attr)\nhas_z (cfg)\n");
 }
 
+// A scratch directory whose .cargo/config.toml holds `config`.
+std::string directory_with_config(const std::string& name, const char* config) {
+    const std::string dir = ::testing::TempDir() + "/" + name;
+    EXPECT_EQ(system(("mkdir -p " + dir + "/.cargo").c_str()), 0);
+    FILE* file = std::fopen((dir + "/.cargo/config.toml").c_str(), "w");
+    EXPECT_TRUE(file);
+    if (file) {
+        std::fputs(config, file);
+        std::fclose(file);
+    }
+    return dir;
+}
+
 TEST(Rustflags, TheFirstSourceThatCargoReadsWins) {
-    const std::string dir = ::testing::TempDir() + "/rustflags_config";
-    ASSERT_EQ(system(("mkdir -p " + dir + "/.cargo").c_str()), 0);
-    FILE* config = std::fopen((dir + "/.cargo/config.toml").c_str(), "w");
-    ASSERT_TRUE(config);
-    std::fputs("[build]\nrustflags = \"--cfg from_build\"\n"
-               "[target.wasm32-unknown-unknown]\nrustflags = [\"--cfg\", \"from_target\", \"-C link-arg=a b\"]\n",
-               config);
-    std::fclose(config);
+    const std::string dir = directory_with_config(
+        "rustflags_config",
+        "[build]\nrustflags = \"--cfg from_build\"\n"
+        "[target.wasm32-unknown-unknown]\nrustflags = [\"--cfg\", \"from_target\", \"-C link-arg=a b\"]\n");
     for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS",
                              "CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS"})
         unsetenv(name);
@@ -333,16 +342,12 @@ TEST(Rustflags, TheFirstSourceThatCargoReadsWins) {
 }
 
 TEST(Rustflags, TheTablesOfATargetsCfgsAreJoinedWithItsTriples) {
-    const std::string dir = ::testing::TempDir() + "/rustflags_cfg_tables";
-    ASSERT_EQ(system(("mkdir -p " + dir + "/.cargo").c_str()), 0);
-    FILE* config = std::fopen((dir + "/.cargo/config.toml").c_str(), "w");
-    ASSERT_TRUE(config);
-    std::fputs("[build]\nrustflags = [\"--cfg\", \"from_build\"]\n"
-               "[target.'cfg(unix)']\nrustflags = [\"--cfg\", \"from_unix\"]\n"
-               "[target.'cfg(windows)']\nrustflags = [\"--cfg\", \"from_windows\"]\n"
-               "[target.x86_64-unknown-linux-gnu]\nrustflags = [\"--cfg\", \"from_triple\"]\n",
-               config);
-    std::fclose(config);
+    const std::string dir = directory_with_config(
+        "rustflags_cfg_tables",
+        "[build]\nrustflags = [\"--cfg\", \"from_build\"]\n"
+        "[target.'cfg(unix)']\nrustflags = [\"--cfg\", \"from_unix\"]\n"
+        "[target.'cfg(windows)']\nrustflags = [\"--cfg\", \"from_windows\"]\n"
+        "[target.x86_64-unknown-linux-gnu]\nrustflags = [\"--cfg\", \"from_triple\"]\n");
     for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS"}) unsetenv(name);
     EXPECT_TRUE(configs_have_cfg_targets(dir));
     CfgSet linux_cfgs;
