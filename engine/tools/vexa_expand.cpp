@@ -162,10 +162,12 @@ public:
         const vexa_token* tokens = source_.tokens.data() + cut.begin;
         const size_t count = cut.end - cut.begin;
         std::vector<size_t> derives = options_.derives;
+        bool generic = false;
         try {
             Input input(tokens, count, source_.arena.data(), source_.arena.size());
             ParseOutcome parsed = parse_item(input);
             if (!parsed.ok()) return report_parse_failure(cut, parsed);
+            generic = parsed.item.name + 1 < TokenIndex(static_cast<uint32_t>(count)) && input.is_punct(parsed.item.name + 1, '<');
             if (options_.declared()) {
                 std::vector<UndecidedCfgAttr> undecided;
                 derives = declared_derives(input, parsed.item, aliases_, &options_.cfg, &undecided);
@@ -188,7 +190,9 @@ public:
             return false;
         }
         bool ok = true;
+        const size_t before = document_.size();
         for (size_t derive : derives) ok = expand_one(cut, derive) && ok;
+        if (generic && document_.size() > before) document_ += generic_item_note(qualified_name(cut));
         return ok;
     }
 
@@ -197,13 +201,16 @@ public:
     bool expanded_any() const { return expanded_any_; }
 
 private:
-    std::string item_title(const SourceItem& cut) const {
+    // `m::Name`, as the item is named from the file's top level.
+    std::string qualified_name(const SourceItem& cut) const {
         const vexa_token& name = source_.tokens[cut.name];
-        std::string title = std::string(kind_word(cut.kind)) + " ";
-        if (!cut.module.empty()) title += cut.module + "::";
-        if (name.kind == VEXA_TOKEN_IDENT && (name.flag & VEXA_FLAG_RAW)) title += "r#";
-        title += source_.arena.substr(name.text_offset, name.text_len);
-        return title;
+        std::string qualified = cut.module.empty() ? std::string() : cut.module + "::";
+        if (name.kind == VEXA_TOKEN_IDENT && (name.flag & VEXA_FLAG_RAW)) qualified += "r#";
+        return qualified + source_.arena.substr(name.text_offset, name.text_len);
+    }
+
+    std::string item_title(const SourceItem& cut) const {
+        return std::string(kind_word(cut.kind)) + " " + qualified_name(cut);
     }
 
     std::string location(uint32_t record) const {

@@ -173,8 +173,7 @@ bool crate_root_from_metadata(const JsonValue& metadata, const std::string& mani
     root.target = target->string_at("name");
     root.root_file = target->string_at("src_path");
     root.features = enabled_features(package->find("features"), request);
-    root.bench = !request.bench.empty();
-    root.test = request.tests || !request.test.empty() || root.bench;
+    root.test = request.tests || !request.test.empty() || !request.bench.empty();
     const std::string workspace = metadata.string_at("workspace_root");
     root.workspace_manifest = workspace.empty() ? manifest_path : workspace + "/Cargo.toml";
     return true;

@@ -31,8 +31,7 @@ struct CrateRoot {
     std::string target;     // the target's name
     std::string root_file;  // its src_path
     std::vector<std::string> features;  // the package's features that are on
-    bool test = false;      // compiled with `--test` by cargo: cfg(test) is on
-    bool bench = false;     // a bench target (the bench profile)
+    bool test = false;      // a test or bench target, or --tests: cfg(test) is on
     std::string workspace_manifest;  // the workspace root's Cargo.toml
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kCargoUsage = "cargo vexa-expand [OPTIONS] [ITEM]";
 
-// In the order and the words of the usual expanders' help, where they mean the same.
+// Laid out as cargo's own commands lay out their help, in cargo's words where they mean the same.
 const char kCargoHelp[] =
     "Shows a crate's source with the code that the derives of vexa_derive generate\n"
     "after each item, for the target, features and profile that cargo would compile.\n"
@@ -26,7 +26,7 @@ const char kCargoHelp[] =
     "  [ITEM]                      Local path to a module or item to expand, e.g. units::Meters\n"
     "\n"
     "Options:\n"
-    "      --verbose               Print the commands run (cargo metadata, rustc, rustfmt)\n"
+    "  -v, --verbose               Print the commands run (cargo metadata, rustc, rustfmt)\n"
     "      --color <WHEN>          Coloring: auto, always, never [default: auto]\n"
     "  -h, --help                  Print help\n"
     "  -V, --version               Print version\n"
@@ -72,7 +72,7 @@ const char kCargoHelp[] =
     "of it is on is shown, the attributes of such a `#[cfg_attr]` are not applied.\n"
     "Items that a macro makes are not shown, which a note on standard error says.\n";
 
-// The usual expanders' options that this tool has no use for, with why.
+// Options that users may type but that this tool has no use for, with why.
 const char* missing_option_tip(const std::string& option) {
     struct Tip {
         const char* option;
@@ -185,10 +185,11 @@ int run_cargo_subcommand(const std::vector<std::string>& args) {
         return 1;
     }
     CrateOptions& options = parsed.options;
-    // The profiles that cargo builds tests and benches with, unless another is asked for.
+    // Tests and benches are compiled with the test profile (as `cargo rustc`
+    // and `cargo test` do) unless another is asked for.
     BuildSettings& build = parsed.build;
     if (root.test && build.profile == "dev") build.profile = "test";
-    if (root.bench && (build.profile == "dev" || build.profile == "test")) build.profile = "bench";
+    build.test = root.test;
     build.workspace_manifest = root.workspace_manifest;
     if (!add_compiler_cfgs(build, options.cfg, error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());

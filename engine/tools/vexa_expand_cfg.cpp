@@ -15,9 +15,10 @@ bool contains(const std::vector<std::string>& list, std::string_view word) {
 }
 
 // The cfgs that rustc knows of itself, set or not (those it sets for a
-// target are printed by `rustc --print cfg`; these too are decided by it).
+// target are printed by `rustc --print cfg`; these too are decided by it),
+// and `docsrs`, which cargo expects and only docs.rs sets.
 constexpr std::string_view kWellKnown[] = {
-    "clippy", "contract_checks", "debug_assertions", "doc", "doctest", "fmt_debug", "miri", "overflow_checks",
+    "clippy", "contract_checks", "debug_assertions", "doc", "docsrs", "doctest", "fmt_debug", "miri", "overflow_checks",
     "panic", "proc_macro", "relocation_model", "rustfmt", "sanitize", "sanitizer_cfi_generalize_pointers",
     "sanitizer_cfi_normalize_integers", "target_abi", "target_arch", "target_endian", "target_env",
     "target_family", "target_feature", "target_has_atomic", "target_has_atomic_equal_alignment",

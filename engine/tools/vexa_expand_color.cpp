@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "text/lexer.h"
 #include "vexa_expand_file_text.h"
@@ -119,7 +121,9 @@ bool color_choice(const std::string& when, bool& color) {
         return true;
     }
     if (when != "auto") return false;
-    color = isatty(1) != 0;
+    const char* no_color = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    color = isatty(1) != 0 && !(no_color && *no_color) && !(term && std::strcmp(term, "dumb") == 0);
     return true;
 }
 

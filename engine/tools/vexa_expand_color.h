@@ -14,7 +14,7 @@ namespace vexa::tools {
 std::string colored(const std::string& text, const std::vector<std::pair<size_t, size_t>>& generated);
 
 // `--color WHEN`: `always`, `never`, or `auto` (standard output is a
-// terminal); false for any other WHEN.
+// terminal, NO_COLOR is not set and TERM is not `dumb`); false for any other WHEN.
 bool color_choice(const std::string& when, bool& color);
 
 }  // namespace vexa::tools

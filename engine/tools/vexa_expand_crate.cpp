@@ -23,7 +23,9 @@
 #include "vexa_expand_color.h"
 #include "vexa_expand_declared.h"
 #include "vexa_expand_file_text.h"
+#include "vexa_expand_item_paths.h"
 #include "vexa_expand_layout.h"
+#include "vexa_expand_macro_notes.h"
 #include "vexa_expand_modules.h"
 #include "vexa_expand_placeholders.h"
 #include "vexa_expand_report.h"
@@ -47,34 +49,6 @@ std::string shown_path(const std::string& path) {
 std::string directory_of(const std::string& file) {
     const size_t slash = file.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-}
-
-std::string without_raw_prefix(std::string name) { return name.rfind("r#", 0) == 0 ? name.substr(2) : name; }
-
-// The attributes that neither the compiler nor a tool (`rustfmt::skip`)
-// owns are attribute macros, or another derive's helpers after a `derive`.
-bool is_builtin_attribute(std::string_view name) {
-    static const char* const kBuiltin[] = {
-        "allow", "automatically_derived", "cfg", "cfg_attr", "clippy", "cold", "collapse_debuginfo", "coverage",
-        "debugger_visualizer", "deny", "deprecated", "derive", "diagnostic", "doc", "expect", "export_name",
-        "forbid", "global_allocator", "ignore", "inline", "link", "link_name", "link_section", "macro_export",
-        "macro_use", "must_use", "no_mangle", "non_exhaustive", "path", "proc_macro", "proc_macro_attribute",
-        "proc_macro_derive", "repr", "rustfmt", "should_panic", "target_feature", "test", "track_caller", "unsafe",
-        "used", "vexa_traits", "warn"};
-    for (const char* builtin : kBuiltin)
-        if (name == builtin) return true;
-    return false;
-}
-
-// What an item path names, for the message when it is no struct, enum, union or module.
-std::string kind_described(const LexedSource& source, const SourceItem& item) {
-    if (item.kind == SourceItemKind::Function) return "a function";
-    const vexa_token& keyword = source.tokens[item.keyword];
-    const std::string word = source.arena.substr(keyword.text_offset, keyword.text_len);
-    for (const auto& kind : {std::pair<const char*, const char*>{"const", "a constant"}, {"static", "a static"},
-                             {"trait", "a trait"}, {"type", "a type alias"}, {"macro_rules", "a macro"}})
-        if (word == kind.first) return kind.second;
-    return "an item";
 }
 
 class CrateExpander {
@@ -140,12 +114,13 @@ private:
         const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
         FileState state{file, source, input, reporter, edits};
         CfgStripper inner(input, options_.cfg);
-        removed_by_cfg = inner.inner_attributes() == Truth::False;
+        removed_by_cfg = inner.inner_attributes(TokenIndex(0)) == Truth::False;
         report_undecided(state, inner);
         if (removed_by_cfg) return std::string();
         const std::vector<SourceItem> items = every_item(source);
         std::vector<bool> removed(items.size(), false);
-        std::vector<const SourceItem*> kept_modules;  // the `mod name;` declarations that stay
+        // The `mod name;` declarations that stay, with a `path` that a cfg_attr gives them.
+        std::vector<std::pair<const SourceItem*, std::string>> kept_modules;
         size_t chosen_begin = 0, chosen_end = 0, chosen_indent = 0;
         std::string chosen_line;
         bool chosen = false;
@@ -160,25 +135,28 @@ private:
             // With an item path, the items outside it are looked at only for their cfg, silently.
             const bool shown = item_path_.empty() || path == item_path_ || path.rfind(item_path_ + "::", 0) == 0;
             CfgStripper stripper(input, options_.cfg);
-            const Truth holds = stripper.attributes(TokenIndex(item.begin), TokenIndex(item.keyword));
+            Truth holds = stripper.attributes(TokenIndex(item.begin), TokenIndex(item.keyword));
+            if (item.kind == SourceItemKind::Module && stripper.inner_attributes(TokenIndex(item.name + 2)) == Truth::False)
+                holds = Truth::False;  // a `#![cfg]` just inside `mod name {`
             if (shown) report_undecided(state, stripper);
             if (holds == Truth::False) {
                 removed[k] = true;
-                size_t begin = file.offset(source.starts[item.begin]), end = file.offset(source.ends[item.end - 1]);
-                file.widen_to_lines(begin, end);
-                edits.push_back({begin, end, std::string()});
+                edits.push_back(removal(file, source, item));
                 continue;
             }
-            if (item.kind == SourceItemKind::ModuleFile) kept_modules.push_back(&item);
+            if (item.kind == SourceItemKind::ModuleFile) kept_modules.emplace_back(&item, path_given(input, stripper.edits()));
             const bool derived = item.kind == SourceItemKind::Struct || item.kind == SourceItemKind::Enum ||
                                  item.kind == SourceItemKind::Union;
             std::string line;
             if (shown) {
-                note_macros(state, item);
+                macro_notes_.note(state.input, state.source, state.file, state.reporter.file(), item);
+                for (const CfgEdit& edit : stripper.edits()) edits.push_back(text_edit(file, source, edit));
+                const size_t attribute_edits = stripper.edits().size();
                 if (derived) {
                     stripper.body(TokenIndex(item.keyword), TokenIndex(item.name), TokenIndex(item.end));
                     report_undecided(state, stripper);
-                    for (const CfgEdit& edit : stripper.edits()) edits.push_back(text_edit(file, source, edit));
+                    for (size_t e = attribute_edits; e < stripper.edits().size(); ++e)
+                        edits.push_back(text_edit(file, source, stripper.edits()[e]));
                     const std::string chunk = generated_code(state, item, stripper.edits(), aliases);
                     line = chunk.empty() ? std::string() : generated_.placeholder(chunk);
                     if (!line.empty()) edits.push_back(insertion_after(file, source, item, line));
@@ -196,33 +174,30 @@ private:
                     wrong_kind_ = "names " + kind_described(source, item) + "; give a struct, enum, union or module";
                 }
             } else if (item.kind == SourceItemKind::Enum && item_path_.rfind(path + "::", 0) == 0 &&
-                       is_variant(input, item, item_path_.substr(path.size() + 2))) {
+                       is_variant_of(input, item, item_path_.substr(path.size() + 2))) {
                 wrong_kind_ = "names a variant of enum `" + path + "`; give the enum, or its module";
             }
         }
-        for (const ModuleDeclaration& declaration : module_declarations(input, options_.cfg)) {
+        for (const ModuleDeclaration& declaration : module_declarations(input)) {
             const SourceItem* kept = nullptr;
-            for (const SourceItem* item : kept_modules)
-                if (item->keyword == declaration.keyword.value()) kept = item;
+            ModuleDeclaration loaded = declaration;
+            for (const auto& item : kept_modules) {
+                if (item.first->keyword != declaration.keyword.value()) continue;
+                kept = item.first;
+                if (!item.second.empty()) loaded.path_attribute = item.second;
+            }
             std::string inline_path;
             for (const std::string& part : declaration.inline_path) inline_path += (inline_path.empty() ? "" : "::") + part;
             const std::string path = item_path(module, inline_path, declaration.name);
             const bool on_the_way = item_path_.empty() || (item_path_ + "::").rfind(path + "::", 0) == 0 ||
                                     path.rfind(item_path_ + "::", 0) == 0;
-            if (kept && on_the_way) module_edit(state, *kept, declaration, module, folders, depth);
+            if (kept && on_the_way) module_edit(state, *kept, loaded, module, folders, depth);
         }
         if (chosen) {
             found_item_ = true;
             item_text_ = dedented(applied(file.text, edits, chosen_begin, chosen_end), chosen_indent) + "\n" + chosen_line;
         }
         return applied(file.text, edits, 0, file.text.size());
-    }
-
-    static std::string item_name(const LexedSource& source, const SourceItem& item) {
-        if (item.name == item.keyword && item.kind != SourceItemKind::MacroCall) return std::string();
-        const vexa_token& name = source.tokens[item.name];
-        if (name.kind != VEXA_TOKEN_IDENT) return std::string();
-        return without_raw_prefix(source.arena.substr(name.text_offset, name.text_len));
     }
 
     static std::string item_path(const std::vector<std::string>& module, const std::string& inline_path,
@@ -233,20 +208,24 @@ private:
         return path + name;
     }
 
-    // Whether `name` is a variant of the enum `item`.
-    static bool is_variant(const Input& input, const SourceItem& item, const std::string& name) {
-        for (TokenIndex i(item.name); i < TokenIndex(item.end); i = input.next_tree(i)) {
-            if (!input.is_open(i, Delimiter::Brace)) continue;
-            for (const TokenRange& piece : comma_pieces(input, input.contents(i))) {
-                TokenIndex at = piece.begin;
-                while (at + 1 < piece.end && input.is_punct(at, '#')) at = input.next_tree(at + 1);
-                if (at < piece.end && input.kind(at) == TokenKind::Ident &&
-                    without_raw_prefix(std_string(input.text(at))) == name)
-                    return true;
+    // The value of a `#[path = "..."]` that the edits leave (from a cfg_attr that holds), or "".
+    static std::string path_given(const Input& input, const std::vector<CfgEdit>& edits) {
+        std::string path;
+        for (const CfgEdit& edit : edits)
+            for (const KeptAttribute& kept : edit.attributes) {
+                const TokenIndex b = kept.inner.begin;
+                if (kept.inner.end == b + 3 && input.is_ident(b, "path") && input.is_punct(b + 1, '=') &&
+                    input.kind(b + 2) == TokenKind::Literal)
+                    plain_string_value(std_view(input.text(b + 2)), path);
             }
-            return false;
-        }
-        return false;
+        return path;
+    }
+
+    // The edit that removes an item with its line, as a false cfg does.
+    static Edit removal(const FileText& file, const LexedSource& source, const SourceItem& item) {
+        size_t begin = file.offset(source.starts[item.begin]), end = file.offset(source.ends[item.end - 1]);
+        file.widen_to_lines(begin, end);
+        return {begin, end, std::string()};
     }
 
     // A cfg edit as an edit of the file's text; what is removed takes its
@@ -310,31 +289,6 @@ private:
         }
     }
 
-    // Items that a macro makes cannot be read from the source: said once per invocation.
-    void note_macros(const FileState& state, const SourceItem& item) {
-        const Input& input = state.input;
-        auto at = [&](uint32_t record) { return state.reporter.file() + ":" + std::to_string(state.source.starts[record].line); };
-        if (item.kind == SourceItemKind::MacroCall) {
-            std::fprintf(stderr, "note: %s: items made by `%s!` are not shown\n", at(item.keyword).c_str(),
-                         item_name(state.source, item).c_str());
-            return;
-        }
-        for (TokenIndex i(item.begin); i + 1 < TokenIndex(item.keyword) && input.is_punct(i, '#') &&
-                                       input.is_open(i + 1, Delimiter::Bracket);
-             i = input.next_tree(i + 1)) {
-            const TokenRange inner = input.contents(i + 1);
-            if (inner.empty() || input.kind(inner.begin) != TokenKind::Ident) continue;
-            const std::string_view name = std_view(input.text(inner.begin));
-            if (name == "derive") return;  // what follows are helpers of the derives
-            if (is_builtin_attribute(name)) continue;
-            TokenIndex path_end = inner.begin + 1;
-            while (path_end + 2 < inner.end && input.is_punct(path_end, ':') && input.kind(path_end + 2) == TokenKind::Ident)
-                path_end += 3;
-            std::fprintf(stderr, "note: %s: what `#[%s]` makes of this item is not shown\n", at(i.value()).c_str(),
-                         state.file.records_text(state.source, inner.begin.value(), path_end.value() - 1).c_str());
-        }
-    }
-
     void module_edit(const FileState& state, const SourceItem& item, const ModuleDeclaration& declaration,
                      const std::vector<std::string>& module, const ModuleFolders& folders, int depth) {
         const FileText& file = state.file;
@@ -359,9 +313,7 @@ private:
         bool removed = false;
         const std::string contents = file_text(child_file, child_module, child, depth + 1, removed);
         if (removed) {
-            size_t begin = file.offset(source.starts[item.begin]), end = file.offset(source.ends[item.end - 1]);
-            file.widen_to_lines(begin, end);
-            state.edits.push_back({begin, end, std::string()});
+            state.edits.push_back(removal(file, source, item));
             return;
         }
         const size_t begin = file.offset(source.starts[declaration.keyword.value()]);
@@ -415,9 +367,7 @@ private:
             }
             vexa_release(&result);
         }
-        if (generic && !chunk.empty())
-            chunk += "// `" + item_name(state.source, cut) +
-                     "` is generic: the impls above name the bare type, which the compiler rejects\n";
+        if (generic && !chunk.empty()) chunk += generic_item_note(item_name(state.source, cut));
         return chunk;
     }
 
@@ -452,6 +402,7 @@ private:
     bool found_item_ = false;
     std::string wrong_kind_;  // what the item path names instead, when it names no struct, enum, union or module
     std::vector<std::string> reported_predicates_;
+    MacroNotes macro_notes_;
     bool ok_ = true;
 };
 

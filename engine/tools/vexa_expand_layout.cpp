@@ -279,6 +279,10 @@ std::string write_units(const std::vector<Unit>& units, bool lines) {
 
 }  // namespace
 
+std::string generic_item_note(const std::string& name) {
+    return "// `" + name + "` is generic: the impls above name the bare type, which the compiler rejects\n";
+}
+
 bool is_keyword(std::string_view w) {
     static const char* const kWords[] = {
         "as",    "async", "await", "box",   "break",  "const", "continue", "crate", "dyn",    "else",

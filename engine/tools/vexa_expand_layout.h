@@ -22,6 +22,10 @@ enum class Layout {
 std::string write_ops(const vexa_op* ops, size_t count, const LexedSource& source, uint32_t offset, Layout layout,
                       bool spans);
 
+// The comment after the impls of a generic item (with its newline): they
+// name the bare type, as the derives' documentation says.
+std::string generic_item_note(const std::string& name);
+
 // Whether `word` is a keyword of Rust (strict or reserved in use).
 bool is_keyword(std::string_view word);
 

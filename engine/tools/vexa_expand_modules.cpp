@@ -1,5 +1,7 @@
 #include "vexa_expand_modules.h"
 
+#include "vexa_expand_cfg.h"
+
 #include "text/std_strings.h"
 
 #include <unistd.h>
@@ -10,7 +12,7 @@ namespace {
 
 class DeclarationScanner {
 public:
-    DeclarationScanner(const Input& input, const CfgSet& cfg) : input_(input), cfg_(cfg) {}
+    explicit DeclarationScanner(const Input& input) : input_(input) {}
 
     std::vector<ModuleDeclaration> run() {
         walk(input_.all(), 0);
@@ -28,24 +30,14 @@ private:
         return i + 1 < end_ && input_.is_punct(i, '#') && input_.is_open(i + 1, Delimiter::Bracket);
     }
 
-    // The attributes [first, last) of a declaration: `#[path = "..."]` and `#[cfg(...)]`.
+    // The `#[path = "..."]` among a declaration's attributes.
     void read_attributes(const std::vector<TokenIndex>& brackets, ModuleDeclaration& declaration) const {
         for (TokenIndex open : brackets) {
             const TokenRange inside = input_.contents(open);
             const TokenIndex b = inside.begin;
             if (inside.end == b + 3 && input_.is_ident(b, "path") && input_.is_punct(b + 1, '=') &&
-                input_.kind(b + 2) == TokenKind::Literal) {
+                input_.kind(b + 2) == TokenKind::Literal)
                 plain_string_value(std_view(input_.text(b + 2)), declaration.path_attribute);
-            } else if (b + 1 < inside.end && input_.is_ident(b, "cfg") && input_.is_open(b + 1, Delimiter::Parenthesis) &&
-                       input_.next_tree(b + 1) == inside.end) {
-                std::string unknown;
-                const Truth t = cfg_.evaluate(input_, input_.contents(b + 1), unknown);
-                if (t == Truth::False || declaration.cfg == Truth::False) {
-                    declaration.cfg = Truth::False;
-                } else if (t == Truth::Unknown) {
-                    declaration.cfg = Truth::Unknown;
-                }
-            }
         }
     }
 
@@ -92,7 +84,6 @@ private:
     }
 
     const Input& input_;
-    const CfgSet& cfg_;
     TokenIndex end_;
     std::vector<std::string> path_;
     std::vector<ModuleDeclaration> found_;
@@ -114,8 +105,8 @@ std::string without_raw_prefix(const std::string& name) { return name.rfind("r#"
 
 }  // namespace
 
-std::vector<ModuleDeclaration> module_declarations(const Input& input, const CfgSet& cfg) {
-    std::vector<ModuleDeclaration> found = DeclarationScanner(input, cfg).run();
+std::vector<ModuleDeclaration> module_declarations(const Input& input) {
+    std::vector<ModuleDeclaration> found = DeclarationScanner(input).run();
     for (ModuleDeclaration& declaration : found) {
         declaration.name = without_raw_prefix(declaration.name);
         for (std::string& part : declaration.inline_path) part = without_raw_prefix(part);

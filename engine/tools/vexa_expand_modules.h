@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "model/input.h"
-#include "vexa_expand_cfg.h"
 
 namespace vexa::tools {
 
@@ -16,11 +15,11 @@ struct ModuleDeclaration {
     TokenIndex keyword;               // the `mod`
     TokenIndex semicolon;             // its `;`
     std::string path_attribute;       // the value of `#[path = "..."]`, or empty
-    Truth cfg = Truth::True;          // what its `#[cfg(...)]` attributes say together
 };
 
-// Every `mod name;` at the file's top level and in its inline modules.
-std::vector<ModuleDeclaration> module_declarations(const Input& input, const CfgSet& cfg);
+// Every `mod name;` at the file's top level and in its inline modules
+// (whether its cfg holds is the caller's to decide).
+std::vector<ModuleDeclaration> module_declarations(const Input& input);
 
 // Where a file's modules live: `module_dir` is the directory of its
 // `mod name;` files (the file's own directory for a crate root or a mod.rs

@@ -61,10 +61,10 @@ Truth CfgStripper::attributes(TokenIndex begin, TokenIndex end) {
     return all;
 }
 
-Truth CfgStripper::inner_attributes() {
+Truth CfgStripper::inner_attributes(TokenIndex first) {
     Truth all = Truth::True;
     const TokenIndex end(static_cast<uint32_t>(input_.size()));
-    for (TokenIndex i(0); i + 2 < end && input_.is_punct(i, '#') && input_.is_punct(i + 1, '!') &&
+    for (TokenIndex i = first; i + 2 < end && input_.is_punct(i, '#') && input_.is_punct(i + 1, '!') &&
                           input_.is_open(i + 2, Delimiter::Bracket);
          i = input_.next_tree(i + 2)) {
         const TokenRange inner = input_.contents(i + 2);

@@ -45,8 +45,9 @@ public:
     // (Unknown: kept, with an undecided cfg); their edits are added.
     Truth attributes(TokenIndex begin, TokenIndex end);
 
-    // Whether the inner `#![cfg(...)]` attributes that start the file keep it.
-    Truth inner_attributes();
+    // Whether the inner `#![cfg(...)]` attributes from `first` on (the start
+    // of a file, or just inside an inline module's brace) keep their module.
+    Truth inner_attributes(TokenIndex first);
 
     // The edits of the fields and variants of the struct, enum or union
     // whose name is the record `name`, the item ending before `end`.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "text/lexer.h"
 #include "vexa_expand_process.h"
 #include "vexa_expand_report.h"
 #include "vexa_expand_toml.h"
@@ -75,11 +76,10 @@ std::vector<std::string> config_texts(const std::string& directory) {
 bool configured(const std::vector<std::string>& configs, const std::string& table, std::vector<std::string>& flags) {
     for (const std::string& text : configs) {
         std::vector<std::string> values;
-        if (!toml_value(text, table, "rustflags", values)) continue;
-        flags.clear();
-        for (const std::string& value : values)
-            for (const std::string& flag : values.size() == 1 ? split(value, is_space) : std::vector<std::string>{value})
-                flags.push_back(flag);
+        bool array = false;
+        if (!toml_value(text, table, "rustflags", values, &array)) continue;
+        // A string is split at its spaces, an array's strings are flags as they are.
+        flags = array || values.empty() ? values : split(values.front(), is_space);
         return true;
     }
     return false;
@@ -104,10 +104,30 @@ std::string profile_setting(const std::string& manifest, std::string profile, co
     return fallback("dev");
 }
 
+// Whether `table` is `target.cfg(...)` with a predicate that `built_in` says holds.
+bool cfg_target_holds(const std::string& table, const CfgSet* built_in) {
+    if (!built_in || table.rfind("target.cfg(", 0) != 0) return false;
+    LexedSource source;
+    LexError error;
+    if (!lex(table.substr(7), source, error) || source.tokens.size() < 3) return false;
+    const Input input(source.tokens.data(), source.tokens.size(), source.arena.data(), source.arena.size());
+    if (!input.is_open(TokenIndex(1), Delimiter::Parenthesis) || input.next_tree(TokenIndex(1)) != input.all().end)
+        return false;
+    std::string unknown;
+    return built_in->evaluate(input, input.contents(TokenIndex(1)), unknown) == Truth::True;
+}
+
 }  // namespace
 
+bool configs_have_cfg_targets(const std::string& directory) {
+    for (const std::string& text : config_texts(directory))
+        for (const std::string& table : toml_tables(text))
+            if (table.rfind("target.cfg(", 0) == 0) return true;
+    return false;
+}
+
 std::vector<std::string> cargo_rustflags(const std::string& target, const std::string& host,
-                                         const std::string& directory) {
+                                         const std::string& directory, const CfgSet* built_in) {
     if (std::getenv("CARGO_ENCODED_RUSTFLAGS")) return split(environment("CARGO_ENCODED_RUSTFLAGS"), is_unit_separator);
     if (std::getenv("RUSTFLAGS")) return split(environment("RUSTFLAGS"), is_space);
     const std::string triple = target.empty() ? host : target;
@@ -115,7 +135,17 @@ std::vector<std::string> cargo_rustflags(const std::string& target, const std::s
         return split(environment(target_variable(triple).c_str()), is_space);
     const std::vector<std::string> configs = config_texts(directory);
     std::vector<std::string> flags;
-    if (!triple.empty() && configured(configs, "target." + triple, flags)) return flags;
+    for (const std::string& text : configs) {
+        bool matched = false;
+        for (const std::string& table : toml_tables(text)) {
+            std::vector<std::string> these;
+            if ((table != "target." + triple || triple.empty()) && !cfg_target_holds(table, built_in)) continue;
+            if (!configured({text}, table, these)) continue;
+            matched = true;
+            flags.insert(flags.end(), these.begin(), these.end());
+        }
+        if (matched) return flags;
+    }
     if (std::getenv("CARGO_BUILD_RUSTFLAGS")) return split(environment("CARGO_BUILD_RUSTFLAGS"), is_space);
     configured(configs, "build", flags);
     return flags;
@@ -131,11 +161,21 @@ std::string profile_panic(const std::string& manifest_text, const std::string& p
     return profile_setting(manifest_text, profile, "panic", [](const std::string&) { return std::string("unwind"); });
 }
 
-bool add_compiler_cfgs(const BuildSettings& settings, CfgSet& cfg, std::string& error) {
+std::string configured_target(const std::string& directory) {
+    if (!environment("CARGO_BUILD_TARGET").empty()) return environment("CARGO_BUILD_TARGET");
+    for (const std::string& text : config_texts(directory)) {
+        std::vector<std::string> values;
+        if (toml_value(text, "build", "target", values) && !values.empty()) return values.front();
+    }
+    return std::string();
+}
+
+bool add_compiler_cfgs(BuildSettings settings, CfgSet& cfg, std::string& error) {
     const std::string rustc = environment("RUSTC").empty() ? "rustc" : environment("RUSTC");
     std::string host;
     char cwd[PATH_MAX];
     const std::string directory = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    if (settings.target.empty()) settings.target = configured_target(directory);
     if (settings.target.empty()) {
         const ProgramOutput version = run_program({rustc, "-vV"});
         const size_t at = version.out.find("\nhost: ");
@@ -147,9 +187,14 @@ bool add_compiler_cfgs(const BuildSettings& settings, CfgSet& cfg, std::string& 
     if (!settings.target.empty()) argv.insert(argv.end(), {"--target", settings.target});
     argv.insert(argv.end(), {"-C", std::string("debug-assertions=") +
                                        (profile_debug_assertions(manifest, settings.profile) ? "on" : "off")});
-    const bool tested = settings.profile == "test" || settings.profile == "bench";
-    if (!tested && profile_panic(manifest, settings.profile) == "abort") argv.insert(argv.end(), {"-C", "panic=abort"});
-    for (const std::string& flag : cargo_rustflags(settings.target, host, directory)) argv.push_back(flag);
+    if (!settings.test && profile_panic(manifest, settings.profile) == "abort") argv.insert(argv.end(), {"-C", "panic=abort"});
+    // `target.'cfg(...)'` tables are matched against the target's cfgs before any rustflags.
+    CfgSet built_in;
+    if (configs_have_cfg_targets(directory)) {
+        const ProgramOutput plain = run_program(std::vector<std::string>(argv.begin(), argv.begin() + (settings.target.empty() ? 3 : 5)));
+        if (plain.started && plain.status == 0) built_in.add_target_cfgs(plain.out);
+    }
+    for (const std::string& flag : cargo_rustflags(settings.target, host, directory, &built_in)) argv.push_back(flag);
     const ProgramOutput printed = run_program(argv);
     if (!printed.started || printed.status != 0) {
         error = "`" + rustc + " --print cfg` failed" + (printed.started ? ":\n" + printed.err : std::string(": cannot run it"));

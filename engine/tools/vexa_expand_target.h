@@ -16,21 +16,34 @@ struct BuildSettings {
     std::string target;                // --target TRIPLE; empty: the host
     std::string profile = "dev";       // dev, release, test, bench or a custom profile
     std::string workspace_manifest;    // the Cargo.toml holding the [profile] tables
+    bool test = false;                 // a test build, which ignores the profile's `panic`
 };
 
 // The rustflags cargo would pass to rustc for `target` (empty: the host,
 // named by `host`), from the environment and the cargo config files found
-// from `directory` upward and in CARGO_HOME.
+// from `directory` upward and in CARGO_HOME: of the nearest config with
+// `target.*` rustflags for the target, those of `target.TRIPLE` and of each
+// `target.'cfg(...)'` whose predicate `built_in` (the target's own cfgs)
+// says holds, joined; else build.rustflags.
 std::vector<std::string> cargo_rustflags(const std::string& target, const std::string& host,
-                                         const std::string& directory);
+                                         const std::string& directory, const CfgSet* built_in = nullptr);
+
+// Whether a config found from `directory` has `target.'cfg(...)'` tables,
+// for which the target's own cfgs must be known first.
+bool configs_have_cfg_targets(const std::string& directory);
 
 // Whether the profile turns debug assertions on, and its `panic` strategy,
 // by the manifest's [profile.NAME] tables and their `inherits`.
 bool profile_debug_assertions(const std::string& manifest_text, const std::string& profile);
 std::string profile_panic(const std::string& manifest_text, const std::string& profile);
 
-// Runs rustc ($RUSTC, else rustc on PATH) and adds what it prints to `cfg`;
-// false with `error` when it fails.
-bool add_compiler_cfgs(const BuildSettings& settings, CfgSet& cfg, std::string& error);
+// The target that cargo builds for without --target: CARGO_BUILD_TARGET, or
+// the cargo config's build.target (the first, of a list); "" for the host.
+std::string configured_target(const std::string& directory);
+
+// Runs rustc ($RUSTC, else rustc on PATH) and adds what it prints to `cfg`,
+// for the configured target when `settings` names none; false with `error`
+// when it fails.
+bool add_compiler_cfgs(BuildSettings settings, CfgSet& cfg, std::string& error);
 
 }  // namespace vexa::tools

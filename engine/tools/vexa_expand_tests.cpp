@@ -207,6 +207,7 @@ TEST(Cfg, WithTheTargetsCfgsWhatTheCompilerKnowsIsDecided) {
         {"target_has_atomic = \"64\"", Truth::False, ""},  // not printed: not set
         {"all(unix, debug_assertions, not(miri))", Truth::True, ""},
         {"test", Truth::False, ""},
+        {"docsrs", Truth::False, ""},
         {"feature = \"std\"", Truth::True, ""},
         {"has_miles", Truth::Unknown, "has_miles"},
         {"targte_os = \"linux\"", Truth::Unknown, "targte_os = \"linux\""},
@@ -306,20 +307,30 @@ TEST(Strip, AnUndecidedPredicateLeavesItsAttributeAsWritten) {
     EXPECT_EQ(undecided, "has_x (cfg)\nhas_y (cfg_attr)\nhas_z (cfg)\n");
 }
 
+// A scratch directory whose .cargo/config.toml holds `config`.
+std::string directory_with_config(const std::string& name, const char* config) {
+    const std::string dir = ::testing::TempDir() + "/" + name;
+    EXPECT_EQ(system(("mkdir -p " + dir + "/.cargo").c_str()), 0);
+    FILE* file = std::fopen((dir + "/.cargo/config.toml").c_str(), "w");
+    EXPECT_TRUE(file);
+    if (file) {
+        std::fputs(config, file);
+        std::fclose(file);
+    }
+    return dir;
+}
+
 TEST(Rustflags, TheFirstSourceThatCargoReadsWins) {
-    const std::string dir = ::testing::TempDir() + "/rustflags_config";
-    ASSERT_EQ(system(("mkdir -p " + dir + "/.cargo").c_str()), 0);
-    FILE* config = std::fopen((dir + "/.cargo/config.toml").c_str(), "w");
-    ASSERT_TRUE(config);
-    std::fputs("[build]\nrustflags = \"--cfg from_build\"\n[target.wasm32-unknown-unknown]\nrustflags = [\"--cfg\", \"from_target\"]\n",
-               config);
-    std::fclose(config);
+    const std::string dir = directory_with_config(
+        "rustflags_config",
+        "[build]\nrustflags = \"--cfg from_build\"\n"
+        "[target.wasm32-unknown-unknown]\nrustflags = [\"--cfg\", \"from_target\", \"-C link-arg=a b\"]\n");
     for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS",
                              "CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS"})
         unsetenv(name);
     using Flags = std::vector<std::string>;
     EXPECT_EQ(cargo_rustflags("", "x86_64-unknown-linux-gnu", dir), (Flags{"--cfg", "from_build"}));
-    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_target"}));
+    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_target", "-C link-arg=a b"}));
     setenv("CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS", "--cfg from_variable", 1);
     EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_variable"}));
     setenv("RUSTFLAGS", "--cfg  a --cfg b", 1);
@@ -328,6 +339,25 @@ TEST(Rustflags, TheFirstSourceThatCargoReadsWins) {
     EXPECT_EQ(cargo_rustflags("", "", dir), (Flags{"--cfg", "a b"}));
     for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS"})
         unsetenv(name);
+}
+
+TEST(Rustflags, TheTablesOfATargetsCfgsAreJoinedWithItsTriples) {
+    const std::string dir = directory_with_config(
+        "rustflags_cfg_tables",
+        "[build]\nrustflags = [\"--cfg\", \"from_build\"]\n"
+        "[target.'cfg(unix)']\nrustflags = [\"--cfg\", \"from_unix\"]\n"
+        "[target.'cfg(windows)']\nrustflags = [\"--cfg\", \"from_windows\"]\n"
+        "[target.x86_64-unknown-linux-gnu]\nrustflags = [\"--cfg\", \"from_triple\"]\n");
+    for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS"}) unsetenv(name);
+    EXPECT_TRUE(configs_have_cfg_targets(dir));
+    CfgSet linux_cfgs;
+    linux_cfgs.add_target_cfgs("unix\ntarget_os=\"linux\"\n");
+    using Flags = std::vector<std::string>;
+    EXPECT_EQ(cargo_rustflags("x86_64-unknown-linux-gnu", "", dir, &linux_cfgs),
+              (Flags{"--cfg", "from_unix", "--cfg", "from_triple"}));
+    CfgSet wasm_cfgs;
+    wasm_cfgs.add_target_cfgs("target_os=\"unknown\"\n");
+    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir, &wasm_cfgs), (Flags{"--cfg", "from_build"}));
 }
 
 }  // namespace

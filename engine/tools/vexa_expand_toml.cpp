@@ -69,7 +69,7 @@ void read_value(const std::string& text, size_t& at, std::vector<std::string>& v
 }  // namespace
 
 bool toml_value(const std::string& text, const std::string& table, const std::string& key,
-                std::vector<std::string>& values) {
+                std::vector<std::string>& values, bool* array) {
     std::string current;
     size_t at = 0;
     while (at < text.size()) {
@@ -93,6 +93,8 @@ bool toml_value(const std::string& text, const std::string& table, const std::st
             const std::string full = current.empty() ? name : current + "." + name;
             if (full == table + "." + key) {
                 size_t value_at = text.find('=', at) + 1;
+                const size_t first = line.find_first_not_of(" \t", equals + 1);
+                if (array) *array = first != std::string::npos && line[first] == '[';
                 values.clear();
                 read_value(text, value_at, values);
                 return true;
@@ -101,6 +103,21 @@ bool toml_value(const std::string& text, const std::string& table, const std::st
         at = end + 1;
     }
     return false;
+}
+
+std::vector<std::string> toml_tables(const std::string& text) {
+    std::vector<std::string> tables;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = trimmed(text.substr(at, end - at));
+        const size_t close = line.rfind(']');
+        if (line.size() > 2 && line[0] == '[' && line[1] != '[' && close != std::string::npos)
+            tables.push_back(key_of(line.substr(1, close - 1)));
+        at = end + 1;
+    }
+    return tables;
 }
 
 }  // namespace vexa::tools

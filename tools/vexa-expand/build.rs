@@ -17,7 +17,7 @@ mod visual_studio;
 
 /// The tool's sources in `engine/tools`, each its own translation unit
 /// (their file-scope names need not differ); its CMake main is left out.
-const TOOL_SOURCES: [&str; 20] = [
+const TOOL_SOURCES: [&str; 22] = [
     "vexa_expand.cpp",
     "vexa_expand_args.cpp",
     "vexa_expand_cargo.cpp",
@@ -28,8 +28,10 @@ const TOOL_SOURCES: [&str; 20] = [
     "vexa_expand_declared.cpp",
     "vexa_expand_file_text.cpp",
     "vexa_expand_help.cpp",
+    "vexa_expand_item_paths.cpp",
     "vexa_expand_json.cpp",
     "vexa_expand_layout.cpp",
+    "vexa_expand_macro_notes.cpp",
     "vexa_expand_modules.cpp",
     "vexa_expand_placeholders.cpp",
     "vexa_expand_process.cpp",

@@ -7,13 +7,13 @@ use std::process::Command;
 
 const TESTDATA: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/../../engine/tools/testdata");
 
-/// The variables that bring in rustflags, as (name, value) pairs to set.
-const RUSTFLAGS_VARIABLES: [&str; 3] = ["RUSTFLAGS", "CARGO_ENCODED_RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS"];
+/// The variables that choose the rustflags and the target, left out unless a test sets them.
+const BUILD_VARIABLES: [&str; 4] = ["RUSTFLAGS", "CARGO_ENCODED_RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS", "CARGO_BUILD_TARGET"];
 
 fn run_with(program: &str, dir: &str, args: &[&str], env: &[(&str, &str)]) -> (i32, String, String) {
     let mut command = Command::new(program);
     command.args(args).current_dir(dir);
-    for name in RUSTFLAGS_VARIABLES {
+    for name in BUILD_VARIABLES {
         command.env_remove(name);
     }
     command.envs(env.iter().copied());
@@ -162,6 +162,16 @@ fn an_item_path_names_an_item_or_a_module_and_nothing_else() {
 }
 
 #[test]
+fn a_generic_items_impls_are_followed_by_a_note_in_both_forms() {
+    let note = "// `Wrapper` is generic: the impls above name the bare type, which the compiler rejects\n";
+    let (status, out, _) = cargo_vexa_expand(&["--no-rustfmt", "Wrapper"]);
+    assert!(status == 0 && out.ends_with(&format!("}};\n{}", note)), "{}", out);
+    let file = format!("{}/user_crate/src/lib.rs", TESTDATA);
+    let (status, out, _) = run(&["--no-rustfmt", &file]);
+    assert!(status == 0 && out.ends_with(&format!("}};\n{}", note)), "{}", out);
+}
+
+#[test]
 fn ugly_prints_each_impl_as_the_derive_gives_it() {
     let (status, out, _) = cargo_vexa_expand(&["--ugly", "units::Meters"]);
     let lines: Vec<&str> = out.lines().collect();
@@ -191,6 +201,17 @@ fn color_tells_keywords_literals_comments_and_generated_code_apart() {
     }
     let (status, _, err) = cargo_vexa_expand(&["--color", "sometimes"]);
     assert!(status == 2 && err.contains("choose auto, always or never"), "{}", err);
+    // On a terminal (`script` gives it one) colors are on, unless NO_COLOR says no.
+    for (env, colored) in [("TERM=xterm", true), ("NO_COLOR=1", false)] {
+        let command = format!("env {} {} vexa-expand Wrapper", env, env!("CARGO_BIN_EXE_cargo-vexa-expand"));
+        let output = Command::new("script")
+            .args(["-qec", &command, "/dev/null"])
+            .current_dir(format!("{}/user_crate", TESTDATA))
+            .output()
+            .expect("script (util-linux) runs the tool in a terminal");
+        let printed = String::from_utf8(output.stdout).unwrap();
+        assert_eq!(printed.contains("\x1b[35mstruct\x1b[0m"), colored, "{}: {}", env, printed);
+    }
     let (status, file, _) = run(&["--color", "always", "Zero", "meters.rs"]);
     assert!(status == 0 && file.starts_with("\x1b[2m// #[derive(Zero)] on struct Meters"), "{}", file);
     assert!(file.contains("\x1b[35mimpl\x1b[0m \x1b[36m_vexa_traits::Zero\x1b[0m"), "{}", file);
@@ -232,9 +253,25 @@ fn rustflags_and_the_target_decide_cfgs_as_cargo_passes_them() {
         let (status, out, err) = cargo_vexa_expand_with(&scratch, &args, env);
         assert_eq!((status, out.contains("Zero for Miles")), (0, expanded), "{:?}: {}{}", env, out, err);
     }
+    // A `target.'cfg(...)'` table, matched against the target's own cfgs.
+    let by_cfg = format!("{}/rustflags-by-cfg", env!("CARGO_TARGET_TMPDIR"));
+    std::fs::create_dir_all(format!("{}/.cargo", by_cfg)).unwrap();
+    let tables = "[target.'cfg(target_pointer_width = \"64\")']\nrustflags = [\"--cfg\", \"has_miles\"]\n";
+    std::fs::write(format!("{}/.cargo/config.toml", by_cfg), tables).unwrap();
+    for (target, expanded) in [("x86_64-unknown-linux-gnu", true), ("i686-unknown-linux-gnu", false)] {
+        let (status, out, err) = cargo_vexa_expand_with(&by_cfg, &["--target", target, args[0], args[1], args[2]], &[]);
+        assert_eq!((status, out.contains("Zero for Miles")), (0, expanded), "{}: {}{}", target, out, err);
+    }
     let targets = format!("{}/targets_crate", TESTDATA);
     for (triple, derive) in [("x86_64-unknown-linux-gnu", "Zero for ByTarget"), ("x86_64-pc-windows-msvc", "One for ByTarget")] {
         let (status, out, err) = cargo_vexa_expand_with(&targets, &["--target", triple, "ByTarget"], &[]);
         assert_eq!((status, out.contains(derive)), (0, true), "{}: {}{}", triple, out, err);
     }
+    // Without --target, cargo builds for the config's build.target.
+    let cross = format!("{}/cross", env!("CARGO_TARGET_TMPDIR"));
+    std::fs::create_dir_all(format!("{}/.cargo", cross)).unwrap();
+    std::fs::write(format!("{}/.cargo/config.toml", cross), "[build]\ntarget = \"x86_64-pc-windows-msvc\"\n").unwrap();
+    let manifest = format!("{}/Cargo.toml", targets);
+    let (status, out, err) = cargo_vexa_expand_with(&cross, &["--manifest-path", &manifest, "ByTarget"], &[]);
+    assert_eq!((status, out.contains("One for ByTarget")), (0, true), "{}{}", out, err);
 }

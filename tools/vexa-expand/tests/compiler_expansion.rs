@@ -18,7 +18,7 @@ struct Case {
     made_by_macros: &'static [&'static str],
 }
 
-const CASES: [Case; 12] = [
+const CASES: [Case; 13] = [
     Case { tool: &[], cargo_rustc: &["--lib"], made_by_macros: &["Grams"] },
     Case { tool: &["--features", "wide"], cargo_rustc: &["--lib", "--features", "wide"], made_by_macros: &["Grams"] },
     Case { tool: &["--tests"], cargo_rustc: &["--lib", "--profile", "test"], made_by_macros: &["Grams"] },
@@ -38,6 +38,7 @@ const CASES: [Case; 12] = [
     Case { tool: &["--example", "tour"], cargo_rustc: &["--example", "tour"], made_by_macros: &[] },
     Case { tool: &["--test", "checks"], cargo_rustc: &["--test", "checks"], made_by_macros: &[] },
     Case { tool: &["--bench", "speed"], cargo_rustc: &["--bench", "speed"], made_by_macros: &[] },
+    Case { tool: &["--bench", "plain"], cargo_rustc: &["--bench", "plain"], made_by_macros: &[] },
     Case {
         tool: &["-p", "gauges", "--features", "precise"],
         cargo_rustc: &["--manifest-path", "../gauges/Cargo.toml", "--lib", "--features", "precise"],
@@ -204,6 +205,8 @@ fn each_target_and_feature_set_prints_the_items_and_impls_the_compiler_expands()
             let note = "items made by `unit!` are not shown";
             assert!(notes.contains(note), "{:?} makes {} with a macro, but stderr says: {}", case.tool, name, notes);
         }
+        // `constant!`'s rules name no derive: nothing to say about it.
+        assert!(!notes.contains("`constant!`"), "{:?}: {}", case.tool, notes);
     }
     assert!(failures.is_empty(), "{}", failures.join("\n\n"));
 }

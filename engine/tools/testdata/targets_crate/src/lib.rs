@@ -3,6 +3,9 @@ use vexa_derive::{FromPrimitive, One, ToPrimitive, Zero};
 
 pub mod units;
 mod test_support;
+#[cfg_attr(feature = "extra", path = "readings/extra.rs")]
+#[cfg_attr(not(feature = "extra"), path = "readings/plain.rs")]
+pub mod readings;
 
 #[cfg(feature = "extra")]
 #[derive(Zero)]
@@ -35,6 +38,21 @@ macro_rules! unit {
 }
 
 unit!(Grams);
+
+macro_rules! constant {
+    ($name:ident) => {
+        pub const $name: u8 = 1;
+    };
+}
+
+constant!(ONE);
+
+mod inline_tests {
+    #![cfg(test)]
+
+    #[derive(vexa_derive::One)]
+    pub struct Inline(f64);
+}
 
 #[cfg(test)]
 mod tests {

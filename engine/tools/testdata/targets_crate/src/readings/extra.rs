@@ -1,0 +1,2 @@
+#[derive(vexa_derive::Zero)]
+pub struct ExtraReading(pub f64);

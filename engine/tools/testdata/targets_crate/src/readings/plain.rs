@@ -1,0 +1,2 @@
+#[derive(vexa_derive::One)]
+pub struct PlainReading(pub f64);
