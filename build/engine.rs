@@ -173,7 +173,9 @@ impl Build {
         process.args(&command[1..]).current_dir(root).stdout(output).stderr(errors);
         // Only a Visual Studio found outside its prompt sets variables.
         #[cfg(windows)]
-        process.envs(self.toolchain.command_env.iter().map(|(name, value)| (name, value)));
+        for (name, value) in &self.toolchain.command_env {
+            process.env(name, value);
+        }
         process.spawn()
     }
 

@@ -154,7 +154,7 @@ pub fn toolchain(env: &mut Env, found_msvc: &dyn Fn() -> Option<FoundMsvc>) -> T
     let name = tool_name(&compiler);
     let syntax = if name == "cl" || name.starts_with("clang-cl") { Syntax::Msvc } else { Syntax::Gnu };
 
-    let mut flags: Vec<String> = Vec::new();
+    let mut flags = Vec::new();
     match syntax {
         Syntax::Gnu => {
             push_all(&mut flags, &GNU_FLAGS);
@@ -250,17 +250,21 @@ pub fn foreign_compiler_message(toolchain: &Toolchain, host: &str) -> Option<Str
     let foreign = foreign_target(toolchain, host)?;
     let variable = toolchain.compiler_variable.as_deref().unwrap_or("CXX");
     let from_flags = if target_flag(&toolchain.flags, host).is_some() { ", with the flags' --target" } else { "" };
-    Some(format!(
-        "error: `{compiler}` (from {variable}{from_flags}) is a C++ compiler for {foreign}, \
-         but vexa_derive is a proc-macro: it runs inside rustc and is built for this machine ({host}).\n\
-         In a cross build, give the target's compiler as CXX_<target> (such as CXX_x86_64_pc_windows_gnu) \
-         or TARGET_CXX instead of CXX, or set HOST_CXX to a compiler for {host}.",
-        compiler = joined(&toolchain.compiler),
-        variable = variable,
-        from_flags = from_flags,
-        foreign = foreign,
-        host = host,
-    ))
+    Some(text_of(&[
+        "error: `",
+        &joined(&toolchain.compiler),
+        "` (from ",
+        variable,
+        from_flags,
+        ") is a C++ compiler for ",
+        foreign,
+        ", but vexa_derive is a proc-macro: it runs inside rustc and is built for this machine (",
+        host,
+        ").\nIn a cross build, give the target's compiler as CXX_<target> (such as CXX_x86_64_pc_windows_gnu) \
+         or TARGET_CXX instead of CXX, or set HOST_CXX to a compiler for ",
+        host,
+        ".",
+    ]))
 }
 
 /// The platform a compiler says it builds for when that is not `host`.

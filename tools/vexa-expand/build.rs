@@ -52,7 +52,9 @@ fn main() {
     let mut sources = build.engine_sources(&root);
     let text = engine::cpp_files(&format!("{}/engine/text", root));
     sources.push(generated_unit::generated_unit(&build, "text", &text));
-    sources.extend(TOOL_SOURCES.iter().map(|name| format!("engine/tools/{}", name)));
+    for name in TOOL_SOURCES {
+        sources.push(format!("engine/tools/{}", name));
+    }
     // `engine/` is the root of the text library's includes (`text/lexer.h`).
     let mut includes = engine::ENGINE_INCLUDES.to_vec();
     includes.push("engine");
