@@ -22,11 +22,8 @@
 //! Iterators and `for` loops (indexed loops save 7 M), `?` (13 M), std's
 //! string searches and splits (10 M and 18 M), `parse` (6 M), derived impls
 //! (8 M) and a `VarError` printed by `expect` (1 M) cost less than that.
-//!
-//! `-Og` is the level of least total cost: it compiles as fast as `-O0`
-//! while the engine runs four times faster (about 50 µs per item of the
-//! benchmark's mix, some 3% of what the compiler spends on that item's
-//! output).
+//! Why the engine compiles at `-Og`: beside `GNU_FLAGS` in
+//! build/toolchain.rs.
 
 #[path = "build/engine.rs"]
 mod engine;

@@ -93,7 +93,9 @@ pub struct Toolchain {
 // The engine compiles at -Og in every profile: the best total of compile
 // time and expansion speed. For the engine as one unit g++ takes 1.8 / 2.2 /
 // 3.3 / 4.4 s at -O0 / -Og / -O1 / -O2, and expands the benchmark's whole
-// crate in 458 / 106 / 62 / 45 ms; inside rustc -Og and -O1 measured the same.
+// crate in 458 / 106 / 62 / 45 ms; inside rustc -Og and -O1 measured the same
+// (about 50 µs per item of the benchmark's mix, some 3% of what the compiler
+// spends on that item's output).
 // -Og inlines little, so the engine's hot loops are written for it:
 // - they walk plain pointers (the assembly's gathering, its texts), since
 //   container accessors stay calls, and a call per op costs more than the
