@@ -7,8 +7,8 @@
 
 namespace vexa::testing {
 
-// The stack the engine promises to need at most, nesting included, on every
-// host and at every optimisation level (ARCHITECTURE.md, "Stack").
+// The most stack an expansion takes, the deepest accepted nesting included,
+// on every host, at the crate's -Og as at -O2 (ARCHITECTURE.md, "Stack").
 constexpr size_t kStackBudget = 1 << 20;
 
 // A stack far larger than any job here takes.

@@ -27,9 +27,10 @@ enum ExprFlags : unsigned {
 
 struct BinaryOperator;  // expressions.cpp
 
-// A rule that only forwards to others, compiled into each of its callers even
-// at the crate's -Og, which inlines little on its own: on the recursive path
-// every call is a frame (ARCHITECTURE.md, "Stack").
+// A rule on the recursive path compiled into each of its callers, even at the
+// crate's -Og, which inlines little on its own: every call there is a frame at
+// every nesting level (ARCHITECTURE.md, "Stack"). One that a single file calls
+// is defined there and only declared here.
 #if defined(__GNUC__)
 #define VEXA_FOLDED __attribute__((always_inline)) inline
 #elif defined(_MSC_VER)
@@ -90,7 +91,8 @@ private:
     bool attribute_path(TokenRange& out);
 
     // ---- generics: generics.cpp ---------------------------------------------
-    VEXA_FOLDED bool generic_params() { return angle_list(&Grammar::generic_param); }  // `<...>` at the cursor
+    // `<...>` at the cursor.
+    VEXA_FOLDED bool generic_params() { return angle_list(&Grammar::generic_param); }
     // `<`, elements separated by `,` (a trailing one allowed), `>`.
     // Not a level of its own: every element that can nest (a type, a bound,
     // a const argument) counts its own, so `Vec<Vec<u8>>` is two levels deep.
@@ -143,8 +145,9 @@ private:
     bool dyn_is_keyword() const;
 
     // ---- paths and generic arguments: paths.cpp -----------------------------
+    // A path, or a `$path` fragment (no more segments can follow one).
     VEXA_FOLDED bool type_path() {
-        if (is_group(Delimiter::None)) {  // a `$path` fragment: no more segments can follow
+        if (is_group(Delimiter::None)) {
             skip_tree();
             return true;
         }
@@ -155,7 +158,8 @@ private:
     bool more_type_path_segments();  // `::Segment` after a segment
     bool expr_path();                   // `a::b::<T>::c`
     bool qualified_path(bool in_type);  // `<T as Tr>::A::B`
-    VEXA_FOLDED bool generic_args() { return angle_list(&Grammar::generic_arg); }  // `<...>` at the cursor
+    // `<...>` at the cursor.
+    VEXA_FOLDED bool generic_args() { return angle_list(&Grammar::generic_arg); }
     bool generic_arg();
     VEXA_FOLDED bool type_or_binding_arg();  // `Item = T`, `Item<'a>: Bound`, or a path type
     bool fn_sugar_args();  // `(A, B) -> C` or `(..)`
