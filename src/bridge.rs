@@ -62,7 +62,6 @@ struct Piece {
     text: *const u8,
 }
 
-
 #[repr(C)]
 struct GroupStep {
     trees: u32,
