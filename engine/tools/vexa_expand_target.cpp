@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "text/lexer.h"
+#include "vexa_expand_cargo_config.h"
 #include "vexa_expand_process.h"
 #include "vexa_expand_report.h"
 #include "vexa_expand_toml.h"
@@ -43,46 +45,10 @@ std::string target_variable(const std::string& triple) {
     return name + "_RUSTFLAGS";
 }
 
-// The cargo config files, the nearest first: .cargo/config.toml (or the
-// older .cargo/config) in `directory` and each parent, then CARGO_HOME's.
-std::vector<std::string> config_texts(const std::string& directory) {
-    std::vector<std::string> texts;
-    auto add = [&](const std::string& dir) {
-        for (const char* name : {"/.cargo/config.toml", "/.cargo/config"}) {
-            std::string text;
-            if (access((dir + name).c_str(), R_OK) == 0 && read_input(dir + name, text)) {
-                texts.push_back(text);
-                return;
-            }
-        }
-    };
-    std::string dir = directory;
-    while (!dir.empty()) {
-        add(dir == "/" ? "" : dir);
-        if (dir == "/") break;
-        const size_t slash = dir.rfind('/');
-        dir = slash == 0 ? "/" : slash == std::string::npos ? "" : dir.substr(0, slash);
-    }
-    const std::string home = environment("CARGO_HOME");
-    const std::string user = environment("HOME");
-    if (!home.empty()) {
-        add(home.substr(0, home.find_last_not_of('/') + 1));
-    } else if (!user.empty()) {
-        add(user + "/.cargo");
-    }
-    return texts;
-}
-
-bool configured(const std::vector<std::string>& configs, const std::string& table, std::vector<std::string>& flags) {
-    for (const std::string& text : configs) {
-        std::vector<std::string> values;
-        bool array = false;
-        if (!toml_value(text, table, "rustflags", values, &array)) continue;
-        // A string is split at its spaces, an array's strings are flags as they are.
-        flags = array || values.empty() ? values : split(values.front(), is_space);
-        return true;
-    }
-    return false;
+// The flags of a rustflags value: a string is split at its spaces, an
+// array's strings are flags as they are.
+std::vector<std::string> flags_of(const ConfigValue& value) {
+    return value.array || value.values.empty() ? value.values : split(value.values.front(), is_space);
 }
 
 // A profile's setting, looked up through `inherits`; `fallback` gets the
@@ -120,35 +86,54 @@ bool cfg_target_holds(const std::string& table, const CfgSet* built_in) {
 }  // namespace
 
 bool configs_have_cfg_targets(const std::string& directory) {
-    for (const std::string& text : config_texts(directory))
-        for (const std::string& table : toml_tables(text))
+    for (const ConfigFile& file : cargo_config_files(directory))
+        for (const std::string& table : toml_tables(file.text))
             if (table.rfind("target.cfg(", 0) == 0) return true;
     return false;
 }
 
-std::vector<std::string> cargo_rustflags(const std::string& target, const std::string& host,
-                                         const std::string& directory, const CfgSet* built_in) {
-    if (std::getenv("CARGO_ENCODED_RUSTFLAGS")) return split(environment("CARGO_ENCODED_RUSTFLAGS"), is_unit_separator);
-    if (std::getenv("RUSTFLAGS")) return split(environment("RUSTFLAGS"), is_space);
-    const std::string triple = target.empty() ? host : target;
-    if (!triple.empty() && std::getenv(target_variable(triple).c_str()))
-        return split(environment(target_variable(triple).c_str()), is_space);
-    const std::vector<std::string> configs = config_texts(directory);
-    std::vector<std::string> flags;
-    for (const std::string& text : configs) {
-        bool matched = false;
-        for (const std::string& table : toml_tables(text)) {
-            std::vector<std::string> these;
-            if ((table != "target." + triple || triple.empty()) && !cfg_target_holds(table, built_in)) continue;
-            if (!configured({text}, table, these)) continue;
-            matched = true;
-            flags.insert(flags.end(), these.begin(), these.end());
-        }
-        if (matched) return flags;
+bool cargo_rustflags(const std::string& target, const std::string& host, const std::string& directory,
+                     const CfgSet* built_in, std::vector<std::string>& flags, std::string& error) {
+    flags.clear();
+    if (std::getenv("CARGO_ENCODED_RUSTFLAGS")) {
+        flags = split(environment("CARGO_ENCODED_RUSTFLAGS"), is_unit_separator);
+        return true;
     }
-    if (std::getenv("CARGO_BUILD_RUSTFLAGS")) return split(environment("CARGO_BUILD_RUSTFLAGS"), is_space);
-    configured(configs, "build", flags);
-    return flags;
+    if (std::getenv("RUSTFLAGS")) {
+        flags = split(environment("RUSTFLAGS"), is_space);
+        return true;
+    }
+    const std::string triple = target.empty() ? host : target;
+    if (!triple.empty() && std::getenv(target_variable(triple).c_str())) {
+        flags = split(environment(target_variable(triple).c_str()), is_space);
+        return true;
+    }
+    const std::vector<ConfigFile> files = cargo_config_files(directory);
+    // target.TRIPLE first, then each target.'cfg(...)' that holds, in the order of their keys.
+    std::vector<std::string> tables;
+    if (!triple.empty()) tables.push_back("target." + triple);
+    std::set<std::string> cfg_tables;
+    for (const ConfigFile& file : files)
+        for (const std::string& table : toml_tables(file.text))
+            if (cfg_target_holds(table, built_in)) cfg_tables.insert(table);
+    tables.insert(tables.end(), cfg_tables.begin(), cfg_tables.end());
+    bool matched = false;
+    for (const std::string& table : tables) {
+        ConfigValue value;
+        if (!merged_config_value(files, table, "rustflags", value, error)) return false;
+        const std::vector<std::string> these = flags_of(value);
+        flags.insert(flags.end(), these.begin(), these.end());
+        matched = matched || value.set;
+    }
+    if (matched) return true;
+    if (std::getenv("CARGO_BUILD_RUSTFLAGS")) {
+        flags = split(environment("CARGO_BUILD_RUSTFLAGS"), is_space);
+        return true;
+    }
+    ConfigValue value;
+    if (!merged_config_value(files, "build", "rustflags", value, error)) return false;
+    flags = flags_of(value);
+    return true;
 }
 
 bool profile_debug_assertions(const std::string& manifest_text, const std::string& profile) {
@@ -161,13 +146,13 @@ std::string profile_panic(const std::string& manifest_text, const std::string& p
     return profile_setting(manifest_text, profile, "panic", [](const std::string&) { return std::string("unwind"); });
 }
 
-std::string configured_target(const std::string& directory) {
-    if (!environment("CARGO_BUILD_TARGET").empty()) return environment("CARGO_BUILD_TARGET");
-    for (const std::string& text : config_texts(directory)) {
-        std::vector<std::string> values;
-        if (toml_value(text, "build", "target", values) && !values.empty()) return values.front();
-    }
-    return std::string();
+bool configured_target(const std::string& directory, std::string& target, std::string& error) {
+    target = environment("CARGO_BUILD_TARGET");
+    if (!target.empty()) return true;
+    ConfigValue value;
+    if (!merged_config_value(cargo_config_files(directory), "build", "target", value, error)) return false;
+    if (!value.values.empty()) target = value.values.front();
+    return true;
 }
 
 bool add_compiler_cfgs(BuildSettings settings, CfgSet& cfg, std::string& error) {
@@ -175,7 +160,7 @@ bool add_compiler_cfgs(BuildSettings settings, CfgSet& cfg, std::string& error) 
     std::string host;
     char cwd[PATH_MAX];
     const std::string directory = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    if (settings.target.empty()) settings.target = configured_target(directory);
+    if (settings.target.empty() && !configured_target(directory, settings.target, error)) return false;
     if (settings.target.empty()) {
         const ProgramOutput version = run_program({rustc, "-vV"});
         const size_t at = version.out.find("\nhost: ");
@@ -194,7 +179,9 @@ bool add_compiler_cfgs(BuildSettings settings, CfgSet& cfg, std::string& error) 
         const ProgramOutput plain = run_program(std::vector<std::string>(argv.begin(), argv.begin() + (settings.target.empty() ? 3 : 5)));
         if (plain.started && plain.status == 0) built_in.add_target_cfgs(plain.out);
     }
-    for (const std::string& flag : cargo_rustflags(settings.target, host, directory, &built_in)) argv.push_back(flag);
+    std::vector<std::string> flags;
+    if (!cargo_rustflags(settings.target, host, directory, &built_in, flags, error)) return false;
+    argv.insert(argv.end(), flags.begin(), flags.end());
     const ProgramOutput printed = run_program(argv);
     if (!printed.started || printed.status != 0) {
         error = "`" + rustc + " --print cfg` failed" + (printed.started ? ":\n" + printed.err : std::string(": cannot run it"));

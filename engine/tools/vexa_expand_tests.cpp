@@ -10,6 +10,7 @@
 
 #include "text/lexer.h"
 #include "vexa_expand_cargo.h"
+#include "vexa_expand_cargo_config.h"
 #include "vexa_expand_cfg.h"
 #include "vexa_expand_json.h"
 #include "vexa_expand_strip.h"
@@ -307,57 +308,129 @@ TEST(Strip, AnUndecidedPredicateLeavesItsAttributeAsWritten) {
     EXPECT_EQ(undecided, "has_x (cfg)\nhas_y (cfg_attr)\nhas_z (cfg)\n");
 }
 
-// A scratch directory whose .cargo/config.toml holds `config`.
-std::string directory_with_config(const std::string& name, const char* config) {
-    const std::string dir = ::testing::TempDir() + "/" + name;
-    EXPECT_EQ(system(("mkdir -p " + dir + "/.cargo").c_str()), 0);
-    FILE* file = std::fopen((dir + "/.cargo/config.toml").c_str(), "w");
+// Writes `text` to `path` under the scratch directory, making its folders; returns the path.
+std::string scratch_file(const std::string& path, const char* text) {
+    const std::string full = ::testing::TempDir() + "/" + path;
+    EXPECT_EQ(system(("mkdir -p " + full.substr(0, full.rfind('/'))).c_str()), 0);
+    FILE* file = std::fopen(full.c_str(), "w");
     EXPECT_TRUE(file);
     if (file) {
-        std::fputs(config, file);
+        std::fputs(text, file);
         std::fclose(file);
     }
-    return dir;
+    return full;
 }
 
-TEST(Rustflags, TheFirstSourceThatCargoReadsWins) {
+// A scratch directory whose .cargo/config.toml holds `config`.
+std::string directory_with_config(const std::string& name, const char* config) {
+    scratch_file(name + "/.cargo/config.toml", config);
+    return ::testing::TempDir() + "/" + name;
+}
+
+// The rustflags from the config files alone, with CARGO_HOME's config as `home_config`.
+class Rustflags : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS", "CARGO_BUILD_TARGET",
+                                 "CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS"})
+            unsetenv(name);
+        const char* home = std::getenv("CARGO_HOME");
+        if (home) saved_home_ = home;
+        set_home_config("");
+    }
+    void TearDown() override {
+        if (saved_home_.empty()) unsetenv("CARGO_HOME");
+        else setenv("CARGO_HOME", saved_home_.c_str(), 1);
+    }
+    // Each test its own CARGO_HOME: the tests run in parallel processes.
+    void set_home_config(const char* text) {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string config = scratch_file("cargo_home_" + test + "/config.toml", text);
+        setenv("CARGO_HOME", config.substr(0, config.rfind('/')).c_str(), 1);
+    }
+    static std::vector<std::string> flags(const std::string& target, const std::string& host, const std::string& dir,
+                                          const CfgSet* built_in = nullptr) {
+        std::vector<std::string> flags;
+        std::string error;
+        EXPECT_TRUE(cargo_rustflags(target, host, dir, built_in, flags, error)) << error;
+        return flags;
+    }
+
+    std::string saved_home_;
+};
+
+using Flags = std::vector<std::string>;
+
+TEST_F(Rustflags, TheFirstSourceThatCargoReadsWins) {
     const std::string dir = directory_with_config(
         "rustflags_config",
         "[build]\nrustflags = \"--cfg from_build\"\n"
         "[target.wasm32-unknown-unknown]\nrustflags = [\"--cfg\", \"from_target\", \"-C link-arg=a b\"]\n");
-    for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS",
-                             "CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS"})
-        unsetenv(name);
-    using Flags = std::vector<std::string>;
-    EXPECT_EQ(cargo_rustflags("", "x86_64-unknown-linux-gnu", dir), (Flags{"--cfg", "from_build"}));
-    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_target", "-C link-arg=a b"}));
+    EXPECT_EQ(flags("", "x86_64-unknown-linux-gnu", dir), (Flags{"--cfg", "from_build"}));
+    EXPECT_EQ(flags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_target", "-C link-arg=a b"}));
     setenv("CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS", "--cfg from_variable", 1);
-    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_variable"}));
+    EXPECT_EQ(flags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "from_variable"}));
     setenv("RUSTFLAGS", "--cfg  a --cfg b", 1);
-    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "a", "--cfg", "b"}));
+    EXPECT_EQ(flags("wasm32-unknown-unknown", "", dir), (Flags{"--cfg", "a", "--cfg", "b"}));
     setenv("CARGO_ENCODED_RUSTFLAGS", "--cfg\x1f" "a b", 1);
-    EXPECT_EQ(cargo_rustflags("", "", dir), (Flags{"--cfg", "a b"}));
-    for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_TARGET_WASM32_UNKNOWN_UNKNOWN_RUSTFLAGS"})
-        unsetenv(name);
+    EXPECT_EQ(flags("", "", dir), (Flags{"--cfg", "a b"}));
 }
 
-TEST(Rustflags, TheTablesOfATargetsCfgsAreJoinedWithItsTriples) {
+TEST_F(Rustflags, TheTablesOfATargetsCfgsAreJoinedWithItsTriples) {
     const std::string dir = directory_with_config(
         "rustflags_cfg_tables",
         "[build]\nrustflags = [\"--cfg\", \"from_build\"]\n"
         "[target.'cfg(unix)']\nrustflags = [\"--cfg\", \"from_unix\"]\n"
         "[target.'cfg(windows)']\nrustflags = [\"--cfg\", \"from_windows\"]\n"
         "[target.x86_64-unknown-linux-gnu]\nrustflags = [\"--cfg\", \"from_triple\"]\n");
-    for (const char* name : {"CARGO_ENCODED_RUSTFLAGS", "RUSTFLAGS", "CARGO_BUILD_RUSTFLAGS"}) unsetenv(name);
     EXPECT_TRUE(configs_have_cfg_targets(dir));
     CfgSet linux_cfgs;
     linux_cfgs.add_target_cfgs("unix\ntarget_os=\"linux\"\n");
-    using Flags = std::vector<std::string>;
-    EXPECT_EQ(cargo_rustflags("x86_64-unknown-linux-gnu", "", dir, &linux_cfgs),
-              (Flags{"--cfg", "from_unix", "--cfg", "from_triple"}));
+    EXPECT_EQ(flags("x86_64-unknown-linux-gnu", "", dir, &linux_cfgs),
+              (Flags{"--cfg", "from_triple", "--cfg", "from_unix"}));
     CfgSet wasm_cfgs;
     wasm_cfgs.add_target_cfgs("target_os=\"unknown\"\n");
-    EXPECT_EQ(cargo_rustflags("wasm32-unknown-unknown", "", dir, &wasm_cfgs), (Flags{"--cfg", "from_build"}));
+    EXPECT_EQ(flags("wasm32-unknown-unknown", "", dir, &wasm_cfgs), (Flags{"--cfg", "from_build"}));
+}
+
+// CARGO_HOME's config under a project's outer and inner configs: a string
+// from the nearest file that sets it, arrays joined the farthest first.
+TEST_F(Rustflags, ConfigFilesMergeAsCargoMergesThem) {
+    set_home_config("[build]\nrustflags = [\"--cfg\", \"home\"]\ntarget = \"wasm32-unknown-unknown\"\n"
+                    "[target.x86_64-unknown-linux-gnu]\nrustflags = \"--cfg home_triple\"\n");
+    const std::string outer = directory_with_config(
+        "merged", "[build]\nrustflags = [\"--cfg\", \"outer\"]\n"
+                  "[target.x86_64-unknown-linux-gnu]\nrustflags = \"--cfg outer_triple\"\n"
+                  "[target.'cfg(unix)']\nrustflags = [\"--cfg\", \"outer_unix\"]\n");
+    const std::string inner = directory_with_config(
+        "merged/inner", "[build]\nrustflags = [\"--cfg\", \"inner\"]\ntarget = \"x86_64-unknown-linux-gnu\"\n"
+                        "[target.'cfg(unix)']\nrustflags = [\"--cfg\", \"inner_unix\"]\n");
+    CfgSet linux_cfgs;
+    linux_cfgs.add_target_cfgs("unix\n");
+    EXPECT_EQ(flags("wasm32-unknown-unknown", "", inner), (Flags{"--cfg", "home", "--cfg", "outer", "--cfg", "inner"}));
+    EXPECT_EQ(flags("x86_64-unknown-linux-gnu", "", inner, &linux_cfgs),
+              (Flags{"--cfg", "outer_triple", "--cfg", "outer_unix", "--cfg", "inner_unix"}));
+    EXPECT_EQ(flags("", "x86_64-unknown-linux-gnu", outer), (Flags{"--cfg", "outer_triple"}));
+    std::string target, error;
+    ASSERT_TRUE(configured_target(inner, target, error)) << error;
+    EXPECT_EQ(target, "x86_64-unknown-linux-gnu");
+    ASSERT_TRUE(configured_target(outer, target, error)) << error;
+    EXPECT_EQ(target, "wasm32-unknown-unknown");
+}
+
+// Where .cargo/config and .cargo/config.toml both stand, cargo reads the first;
+// an array that meets a string is refused, naming both files.
+TEST_F(Rustflags, ConfigWithoutExtensionFirstAndNoMergingOfAnArrayWithAString) {
+    const std::string dir = directory_with_config("extensionless", "[build]\nrustflags = [\"--cfg\", \"toml\"]\n");
+    scratch_file("extensionless/.cargo/config", "[build]\nrustflags = \"--cfg plain\"\n");
+    EXPECT_EQ(flags("", "", dir), (Flags{"--cfg", "plain"}));
+    const std::string inner = directory_with_config("extensionless/inner", "[build]\nrustflags = [\"--cfg\", \"a\"]\n");
+    std::vector<std::string> merged;
+    std::string error;
+    EXPECT_FALSE(cargo_rustflags("", "", inner, nullptr, merged, error));
+    EXPECT_NE(error.find("`build.rustflags`"), std::string::npos) << error;
+    EXPECT_NE(error.find(dir + "/.cargo/config "), std::string::npos) << error;
+    EXPECT_NE(error.find(inner + "/.cargo/config.toml"), std::string::npos) << error;
 }
 
 }  // namespace

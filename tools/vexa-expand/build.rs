@@ -17,10 +17,11 @@ mod visual_studio;
 
 /// The tool's sources in `engine/tools`, each its own translation unit
 /// (their file-scope names need not differ); its CMake main is left out.
-const TOOL_SOURCES: [&str; 22] = [
+const TOOL_SOURCES: [&str; 23] = [
     "vexa_expand.cpp",
     "vexa_expand_args.cpp",
     "vexa_expand_cargo.cpp",
+    "vexa_expand_cargo_config.cpp",
     "vexa_expand_cargo_cli.cpp",
     "vexa_expand_cfg.cpp",
     "vexa_expand_color.cpp",
