@@ -35,6 +35,7 @@ public:
 
     bool done() const { return at_ >= args_.size(); }
     const std::string& next() { return args_[at_++]; }
+    const std::string& peek() const { return args_[at_]; }  // the next one, not read
 
     // Whether `arg` (just read) is `NAME` with its value in the next
     // argument, or `NAME=VALUE`; `value` gets the value, `missing` is set

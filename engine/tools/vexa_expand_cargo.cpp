@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "vexa_expand_process.h"
 
@@ -81,6 +82,31 @@ const JsonValue* named_target(const JsonValue& package, const char* kind, const 
     return nullptr;
 }
 
+// What cargo says to `--bin` (or `--example`, `--test`, `--bench`) without a name.
+std::string available_targets(const JsonValue& package, const std::string& option) {
+    struct Kind {
+        const char* option;
+        const char* kind;
+        const char* plural;
+    };
+    static const Kind kKinds[] = {{"--bin", "bin", "binaries"},
+                                  {"--example", "example", "examples"},
+                                  {"--test", "test", "test targets"},
+                                  {"--bench", "bench", "bench targets"}};
+    const Kind* kind = &kKinds[0];
+    for (const Kind& k : kKinds)
+        if (option == k.option) kind = &k;
+    std::set<std::string> names;
+    if (const JsonValue* targets = package.find("targets"))
+        for (const JsonValue& target : targets->elements)
+            if (has_kind(target, kind->kind)) names.insert(target.string_at("name"));
+    std::string text = "\"" + option + "\" takes one argument.\n";
+    if (names.empty()) return text + "No " + kind->plural + " available.\n";
+    text += std::string("Available ") + kind->plural + ":\n";
+    for (const std::string& name : names) text += "    " + name + "\n";
+    return text;
+}
+
 const JsonValue* chosen_target(const JsonValue& package, const CrateRequest& request, std::string& error) {
     const JsonValue* targets = package.find("targets");
     std::vector<const JsonValue*> libs, bins;
@@ -90,6 +116,10 @@ const JsonValue* chosen_target(const JsonValue& package, const CrateRequest& req
             if (has_kind(target, "bin")) bins.push_back(&target);
         }
     const std::string name = package.string_at("name");
+    if (!request.unnamed.empty()) {
+        error = available_targets(package, request.unnamed);
+        return nullptr;
+    }
     if (!request.bin.empty()) return named_target(package, "bin", "binary", request.bin, error);
     if (!request.example.empty()) return named_target(package, "example", "example", request.example, error);
     if (!request.test.empty()) return named_target(package, "test", "test target", request.test, error);

@@ -20,6 +20,7 @@ struct CrateRequest {
     std::string test;           // --test NAME
     std::string bench;          // --bench NAME
     bool tests = false;         // --tests: the library (or binary) as its unit tests see it
+    std::string unnamed;        // "--bin", "--example", "--test" or "--bench" without a name: list that kind
     std::vector<std::string> features;  // --features, one name each
     bool all_features = false;
     bool no_default_features = false;
@@ -37,7 +38,8 @@ struct CrateRoot {
 
 // The crate root that the request names in the metadata of the package at
 // `manifest_path` (`cargo metadata --format-version 1 --no-deps`). False
-// with `error` when the request names nothing or is ambiguous.
+// with `error` when the request names nothing or is ambiguous, or, for
+// `unnamed`, with the list of the targets of that kind as cargo gives it.
 bool crate_root_from_metadata(const JsonValue& metadata, const std::string& manifest_path,
                               const CrateRequest& request, CrateRoot& root, std::string& error);
 

@@ -36,11 +36,11 @@ const char kCargoHelp[] =
     "\n"
     "Target Selection:\n"
     "      --lib                   Expand only this package's library\n"
-    "      --bin <NAME>            Expand only the specified binary\n"
-    "      --example <NAME>        Expand only the specified example\n"
-    "      --test <NAME>           Expand only the specified test target (cfg(test) on)\n"
+    "      --bin [<NAME>]          Expand only the specified binary\n"
+    "      --example [<NAME>]      Expand only the specified example\n"
+    "      --test [<NAME>]         Expand only the specified test target (cfg(test) on)\n"
     "      --tests                 Include tests when expanding the lib or bin (cfg(test) on)\n"
-    "      --bench <NAME>          Expand only the specified bench target (cfg(test) on)\n"
+    "      --bench [<NAME>]        Expand only the specified bench target (cfg(test) on)\n"
     "\n"
     "Feature Selection:\n"
     "  -F, --features <FEATURES>   Space or comma separated list of features to activate\n"
@@ -95,6 +95,10 @@ const char* missing_option_tip(const std::string& option) {
     return nullptr;
 }
 
+bool is_target_option(const std::string& arg) {
+    return arg == "--bin" || arg == "--example" || arg == "--test" || arg == "--bench";
+}
+
 struct CargoArguments {
     CrateRequest request;
     CrateOptions options;
@@ -139,6 +143,10 @@ int parse_crate_arguments(const std::vector<std::string>& list, CargoArguments& 
             options.ugly = true;
         } else if (arg == "--no-rustfmt") {
             options.use_rustfmt = false;
+        } else if (is_target_option(arg) && (args.done() || args.peek()[0] == '-')) {
+            request.unnamed = arg;  // cargo lists the targets of that kind
+        } else if (arg.back() == '=' && is_target_option(arg.substr(0, arg.size() - 1))) {
+            request.unnamed = arg.substr(0, arg.size() - 1);
         } else if (args.option_value(arg, "--bin", request.bin, missing) ||
                    args.option_value(arg, "--example", request.example, missing) ||
                    args.option_value(arg, "--test", request.test, missing) ||
@@ -182,7 +190,7 @@ int run_cargo_subcommand(const std::vector<std::string>& args) {
     std::string error;
     if (!find_crate_root(parsed.request, root, error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
+        return parsed.request.unnamed.empty() ? 1 : 2;
     }
     CrateOptions& options = parsed.options;
     // Tests and benches are compiled with the test profile (as `cargo rustc`

@@ -111,6 +111,24 @@ fn command_line_errors_name_what_is_wrong() {
     }
 }
 
+/// `--bin` and its kin without a name: cargo's error, the targets of that kind listed.
+#[test]
+fn a_target_option_without_a_name_lists_the_targets_of_its_kind() {
+    let targets = format!("{}/targets_crate", TESTDATA);
+    let user_crate = format!("{}/user_crate", TESTDATA);
+    let cases: [(&str, &[&str], &str); 5] = [
+        (&targets, &["--bin"], "\"--bin\" takes one argument.\nAvailable binaries:\n    second\n    targets_crate\n"),
+        (&targets, &["--example", "--release"], "\"--example\" takes one argument.\nAvailable examples:\n    tour\n"),
+        (&targets, &["--test="], "\"--test\" takes one argument.\nAvailable test targets:\n    checks\n"),
+        (&targets, &["--bench"], "\"--bench\" takes one argument.\nAvailable bench targets:\n    plain\n    speed\n"),
+        (&user_crate, &["--example"], "\"--example\" takes one argument.\nNo examples available.\n"),
+    ];
+    for (dir, args, listing) in cases {
+        let expected = (2, String::new(), format!("error: {}\n", listing));
+        assert_eq!(cargo_vexa_expand_with(dir, args, &[]), expected, "{:?}", args);
+    }
+}
+
 #[test]
 fn version_is_the_packages() {
     let expected = (0, format!("vexa-expand {}\n", env!("CARGO_PKG_VERSION")), String::new());
