@@ -59,9 +59,14 @@ public:
 
     int run() {
         const ModuleFolders root{directory_of(options_.root_file), directory_of(options_.root_file)};
-        bool removed = false;  // a crate root's `#![cfg]` is cargo's business
+        bool removed = false;
         std::string crate = file_text(options_.root_file, {}, root, 0, removed);
-        if (!item_path_.empty()) {
+        if (removed && !item_path_.empty()) {
+            std::fprintf(stderr, "error: `%s` is not compiled: the crate's `#![cfg]` is false for this target\n",
+                         options_.item_path.c_str());
+            return 1;
+        }
+        if (!item_path_.empty() && !removed) {
             if (!found_item_ && !wrong_kind_.empty()) {
                 std::fprintf(stderr, "error: `%s` %s\n", options_.item_path.c_str(), wrong_kind_.c_str());
                 return 1;
@@ -116,7 +121,11 @@ private:
         CfgStripper inner(input, options_.cfg);
         removed_by_cfg = inner.inner_attributes(TokenIndex(0)) == Truth::False;
         report_undecided(state, inner);
-        if (removed_by_cfg) return std::string();
+        if (removed_by_cfg) {
+            if (depth == 0) note_crate_not_compiled(state, inner.false_inner_attribute());
+            return std::string();
+        }
+        for (const CfgEdit& edit : inner.edits()) edits.push_back(text_edit(file, source, edit));
         const std::vector<SourceItem> items = every_item(source);
         std::vector<bool> removed(items.size(), false);
         // The `mod name;` declarations that stay, with a `path` that a cfg_attr gives them.
@@ -234,7 +243,9 @@ private:
         std::string text;
         for (const KeptAttribute& kept : edit.attributes) {
             if (!text.empty()) text += ' ';
-            text += "#[" + file.records_text(source, kept.inner.begin.value(), kept.inner.end.value() - 1) + "]";
+            // `#[` or `#![`, as the attribute it came from is written.
+            text += file.records_text(source, kept.pound.value(), kept.open.value() - 1) + "[" +
+                    file.records_text(source, kept.inner.begin.value(), kept.inner.end.value() - 1) + "]";
         }
         size_t begin = file.offset(source.starts[edit.begin.value()]);
         size_t end = file.offset(source.ends[edit.end.value() - 1]);
@@ -268,6 +279,14 @@ private:
         if (newline == std::string::npos && file.text.substr(end).find("/*") == std::string::npos)
             return {file.text.size(), file.text.size(), "\n" + indent + placeholder_line};
         return {end, end, "\n" + indent + placeholder_line};
+    }
+
+    // A crate root whose `#![cfg]` is false: the compiler compiles nothing of it.
+    static void note_crate_not_compiled(const FileState& state, TokenIndex pound) {
+        const TokenIndex close = state.input.close_of(pound + 2);
+        std::fprintf(stderr, "note: %s:%u: `%s` is false for this target: nothing of the crate is compiled\n",
+                     state.reporter.file().c_str(), state.source.starts[pound.value()].line,
+                     state.file.records_text(state.source, pound.value(), close.value()).c_str());
     }
 
     // Each predicate that cannot be decided is named once in the whole crate.

@@ -47,17 +47,20 @@ Truth CfgStripper::attribute(TokenIndex pound, TokenIndex open, TokenRange inner
     return Truth::True;
 }
 
+Truth CfgStripper::edited_attribute(TokenIndex pound, TokenIndex open) {
+    const TokenIndex after = input_.next_tree(open);
+    std::vector<KeptAttribute> kept;
+    const Truth holds = attribute(pound, open, input_.contents(open), kept, 0);
+    const bool unchanged = kept.size() == 1 && kept[0].inner.begin == open + 1 && kept[0].inner.end + 1 == after;
+    if (!unchanged) edits_.push_back({pound, after, std::move(kept)});
+    return holds;
+}
+
 Truth CfgStripper::attributes(TokenIndex begin, TokenIndex end) {
     Truth all = Truth::True;
-    for (TokenIndex i = begin; i + 1 < end && input_.is_punct(i, '#') && input_.is_open(i + 1, Delimiter::Bracket);) {
-        const TokenIndex open = i + 1;
-        const TokenIndex after = input_.next_tree(open);
-        std::vector<KeptAttribute> kept;
-        all = both(all, attribute(i, open, input_.contents(open), kept, 0));
-        const bool unchanged = kept.size() == 1 && kept[0].inner.begin == open + 1 && kept[0].inner.end + 1 == after;
-        if (!unchanged) edits_.push_back({i, after, std::move(kept)});
-        i = after;
-    }
+    for (TokenIndex i = begin; i + 1 < end && input_.is_punct(i, '#') && input_.is_open(i + 1, Delimiter::Bracket);
+         i = input_.next_tree(i + 1))
+        all = both(all, edited_attribute(i, i + 1));
     return all;
 }
 
@@ -67,11 +70,9 @@ Truth CfgStripper::inner_attributes(TokenIndex first) {
     for (TokenIndex i = first; i + 2 < end && input_.is_punct(i, '#') && input_.is_punct(i + 1, '!') &&
                           input_.is_open(i + 2, Delimiter::Bracket);
          i = input_.next_tree(i + 2)) {
-        const TokenRange inner = input_.contents(i + 2);
-        const TokenIndex b = inner.begin;
-        if (b + 1 < inner.end && input_.is_ident(b, "cfg") && input_.is_open(b + 1, Delimiter::Parenthesis) &&
-            input_.next_tree(b + 1) == inner.end)
-            all = both(all, predicate(input_.contents(b + 1), i, false));
+        const Truth holds = edited_attribute(i, i + 2);
+        if (holds == Truth::False && all != Truth::False) false_inner_attribute_ = i;
+        all = both(all, holds);
     }
     return all;
 }

@@ -1,7 +1,8 @@
 // What the compiler does to an item before a derive sees it: `#[cfg(...)]`
-// on the item, its fields and its variants decided (a false one removes what
-// it is on, a true one goes away itself), and `#[cfg_attr(PRED, ATTRS)]`
-// replaced by its ATTRS where PRED holds, by nothing where it does not.
+// on the item (`#![cfg(...)]` inside a module), its fields and its variants
+// decided (a false one removes what it is on, a true one goes away itself),
+// and `#[cfg_attr(PRED, ATTRS)]` replaced by its ATTRS where PRED holds, by
+// nothing where it does not.
 // A predicate that cannot be decided leaves its attribute as written.
 #pragma once
 
@@ -45,9 +46,12 @@ public:
     // (Unknown: kept, with an undecided cfg); their edits are added.
     Truth attributes(TokenIndex begin, TokenIndex end);
 
-    // Whether the inner `#![cfg(...)]` attributes from `first` on (the start
-    // of a file, or just inside an inline module's brace) keep their module.
+    // Whether the inner attributes from `first` on (the start of a file, or
+    // just inside an inline module's brace) keep their module, their
+    // `#![cfg]` and `#![cfg_attr]` decided as those outside; their edits are added.
     Truth inner_attributes(TokenIndex first);
+    // The `#` of the first inner attribute that inner_attributes found false.
+    TokenIndex false_inner_attribute() const { return false_inner_attribute_; }
 
     // The edits of the fields and variants of the struct, enum or union
     // whose name is the record `name`, the item ending before `end`.
@@ -62,6 +66,9 @@ public:
     }
 
 private:
+    // The attribute whose `#` is `pound` and `[` is `open`, with the edit
+    // that leaves what stays of it.
+    Truth edited_attribute(TokenIndex pound, TokenIndex open);
     // The attribute `#[...]` whose `[` is `open`: adds to `kept` what stays.
     Truth attribute(TokenIndex pound, TokenIndex open, TokenRange inner, std::vector<KeptAttribute>& kept, int depth);
     Truth predicate(TokenRange range, TokenIndex pound, bool in_cfg_attr);
@@ -71,6 +78,7 @@ private:
     const CfgSet& cfg_;
     std::vector<CfgEdit> edits_;
     std::vector<UndecidedPredicate> undecided_;
+    TokenIndex false_inner_attribute_{0};
 };
 
 // The records [begin, end) of `source` (read through `input`) with the

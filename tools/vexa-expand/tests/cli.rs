@@ -3,6 +3,7 @@
 //! `cargo vexa-expand` it expands the fixture crate `testdata/user_crate`
 //! (mod files, `#[path]`, renames, `cfg_attr`) as its fixtures show.
 
+use std::path::Path;
 use std::process::Command;
 
 const TESTDATA: &str = concat!(env!("CARGO_MANIFEST_DIR"), "/../../engine/tools/testdata");
@@ -177,6 +178,51 @@ fn an_item_path_names_an_item_or_a_module_and_nothing_else() {
         assert_eq!((status, out.as_str()), (1, ""), "{}", path);
         assert!(err.ends_with(message), "{}: {}", path, err);
     }
+}
+
+/// A crate of `files` (path, text) in a scratch directory named `name`, with its manifest.
+fn scratch_crate(name: &str, files: &[(&str, &str)]) -> String {
+    let dir = format!("{}/{}", env!("CARGO_TARGET_TMPDIR"), name);
+    let manifest = "[package]\nname = \"scratch\"\nversion = \"0.0.0\"\nedition = \"2021\"\n\n[workspace]\n";
+    for (path, text) in [("Cargo.toml", manifest)].iter().chain(files) {
+        let file = format!("{}/{}", dir, path);
+        std::fs::create_dir_all(Path::new(&file).parent().unwrap()).unwrap();
+        std::fs::write(file, text).unwrap();
+    }
+    dir
+}
+
+/// Inner attributes of the crate root and of modules, in their files or
+/// inline, decided as the outer ones are: a true `#![cfg]` goes, a
+/// `#![cfg_attr]` leaves its attributes or nothing, a false `#![cfg]` (one
+/// that a cfg_attr gives too) leaves its module out.
+#[test]
+fn inner_cfg_and_cfg_attr_are_decided_as_the_compiler_decides_them() {
+    let lib = "#![cfg_attr(all(), allow(dead_code), cfg_attr(all(), doc = \"a\"))]\n#![cfg(all())]\n\
+               #![cfg_attr(any(), deny(warnings))]\nmod file;\nmod file_gone;\nmod inline {\n    \
+               #![cfg_attr(all(), allow(unused))]\n    pub struct Kept;\n}\nmod inline_gone {\n    \
+               #![cfg_attr(all(), cfg(any()))]\n    pub struct Gone;\n}\n";
+    let dir = scratch_crate(
+        "inner_attributes",
+        &[
+            ("src/lib.rs", lib),
+            ("src/file.rs", "#![cfg_attr(all(), doc = \"b\")]\npub struct InFile;\n"),
+            ("src/file_gone.rs", "#![cfg_attr(not(any()), cfg(any()))]\npub struct AlsoGone;\n"),
+        ],
+    );
+    let expected = "#![allow(dead_code)] #![doc = \"a\"]\nmod file {\n    #![doc = \"b\"]\n    pub struct InFile;\n}\n\
+                    mod inline {\n    #![allow(unused)]\n    pub struct Kept;\n}\n";
+    assert_eq!(cargo_vexa_expand_with(&dir, &["--no-rustfmt"], &[]), (0, expected.to_string(), String::new()));
+}
+
+/// A crate root whose `#![cfg]` is false: the compiler compiles nothing of it, which a note says.
+#[test]
+fn a_crate_roots_false_cfg_leaves_nothing_and_says_so() {
+    let dir = scratch_crate("crate_cfg_false", &[("src/lib.rs", "//! Nowhere.\n#![cfg(any())]\npub struct Never;\n")]);
+    let note = "note: src/lib.rs:2: `#![cfg(any())]` is false for this target: nothing of the crate is compiled\n";
+    assert_eq!(cargo_vexa_expand_with(&dir, &[], &[]), (0, String::new(), note.to_string()));
+    let error = "error: `Never` is not compiled: the crate's `#![cfg]` is false for this target\n";
+    assert_eq!(cargo_vexa_expand_with(&dir, &["Never"], &[]), (1, String::new(), format!("{}{}", note, error)));
 }
 
 #[test]
