@@ -161,6 +161,7 @@ bool add_compiler_cfgs(BuildSettings settings, CfgSet& cfg, std::string& error) 
     char cwd[PATH_MAX];
     const std::string directory = getcwd(cwd, sizeof cwd) ? cwd : ".";
     if (settings.target.empty() && !configured_target(directory, settings.target, error)) return false;
+    if (settings.target == "host-tuple") settings.target.clear();  // cargo's name for the host
     if (settings.target.empty()) {
         const ProgramOutput version = run_program({rustc, "-vV"});
         const size_t at = version.out.find("\nhost: ");

@@ -338,4 +338,10 @@ fn rustflags_and_the_target_decide_cfgs_as_cargo_passes_them() {
     let manifest = format!("{}/Cargo.toml", targets);
     let (status, out, err) = cargo_vexa_expand_with(&cross, &["--manifest-path", &manifest, "ByTarget"], &[]);
     assert_eq!((status, out.contains("One for ByTarget")), (0, true), "{}{}", out, err);
+    // `host-tuple` is cargo's name for the host, in the config or after --target.
+    let host = cargo_vexa_expand_with(&targets, &["ByTarget"], &[]);
+    assert_eq!(host.0, 0, "{}", host.2);
+    std::fs::write(format!("{}/.cargo/config.toml", cross), "[build]\ntarget = \"host-tuple\"\n").unwrap();
+    assert_eq!(cargo_vexa_expand_with(&cross, &["--manifest-path", &manifest, "ByTarget"], &[]), host);
+    assert_eq!(cargo_vexa_expand_with(&targets, &["--target", "host-tuple", "ByTarget"], &[]), host);
 }
